@@ -1,0 +1,158 @@
+// The twenty numbered keys (push and press states from keyboard, joystick or the
+// handheld's buttons), frame pacing, the play-time counter and the system keys.
+#include "kit/function.h"
+
+#include "kit/sys.h"
+#include "kit/util_snd.h"
+#include "shell/init.h"
+
+int32_t key_eventPress[KEY_COUNT];
+int32_t key_eventPress_old[KEY_COUNT];
+int32_t key_eventPush[KEY_COUNT];
+uint32_t prvTickCount;
+uint32_t nowTick;
+
+enum {
+  AXIS_THRESHOLD = 16384,
+  FRAME_MS = 16,
+  GF_VOLUME = 60,
+  GF_PLAY_FRAMES = 107, GF_PLAY_SECONDS = 108, GF_PLAY_MINUTES = 109, GF_PLAY_HOURS = 110,
+  PLAY_HOURS_MAX = 999,
+  VOLUME_STEP = 10, VOLUME_MAX = 128,
+};
+
+static void clear_keys() {
+  for (int i = 0; i < KEY_COUNT; i++) key_eventPress[i] = key_eventPress_old[i] = key_eventPush[i] = 0;
+}
+
+void KeyInit() {
+  clear_keys();
+  initPAD();
+}
+
+int initPAD() {
+  if (!SysJoyInit()) return 0;
+  SysJoyOpen();
+  return 1;
+}
+
+void closePAD() { SysJoyClose(); }
+
+#ifdef TG_GP2X
+// Handheld: joystick 0 buttons 0-7 are the pad's eight directions (a diagonal sets
+// both of its keys); buttons 8-18 are keys 8-18 one to one. No keyboard.
+static void sample_devices() {
+  if (!SysJoyIsOpen()) return;
+  static const int kDirKeys[8][2] = {
+    {KEY_UP, KEY_UP},     {KEY_UP, KEY_LEFT},   {KEY_LEFT, KEY_LEFT},   {KEY_DOWN, KEY_LEFT},
+    {KEY_DOWN, KEY_DOWN}, {KEY_DOWN, KEY_RIGHT}, {KEY_RIGHT, KEY_RIGHT}, {KEY_UP, KEY_RIGHT},
+  };
+  for (int b = 0; b < 8; b++)
+    if (SysJoyButton(b)) key_eventPress[kDirKeys[b][0]] = key_eventPress[kDirKeys[b][1]] = 1;
+  for (int b = KEY_START; b <= KEY_CLICK; b++)
+    if (SysJoyButton(b)) key_eventPress[b] = 1;
+}
+#else
+// Desktop: cursor keys, keypad, Z X C, F1 F2, Escape and joystick 0 (two axes,
+// buttons 0-9) all feed the same key indices; any one source holds the key.
+static void sample_devices() {
+  static const struct { int key, sk; } kKeyboard[] = {
+    {KEY_UP, SK_UP},       {KEY_UP, SK_KP8},
+    {KEY_LEFT, SK_LEFT},   {KEY_LEFT, SK_KP4},
+    {KEY_DOWN, SK_DOWN},   {KEY_DOWN, SK_KP2},
+    {KEY_RIGHT, SK_RIGHT}, {KEY_RIGHT, SK_KP6},
+    {KEY_A, SK_Z},         {KEY_X, SK_C},       {KEY_Y, SK_X},
+    {KEY_VOLUP, SK_F2},    {KEY_VOLDOWN, SK_F1},
+    {KEY_QUIT, SK_ESCAPE},
+  };
+  static const int kJoyButtonKey[10] = {
+    KEY_A, KEY_Y, KEY_X, KEY_B, KEY_R, KEY_L, KEY_VOLDOWN, KEY_VOLUP, KEY_SELECT, KEY_START,
+  };
+  for (const auto& m : kKeyboard)
+    if (SysKeyDown(m.sk)) key_eventPress[m.key] = 1;
+  if (!SysJoyIsOpen()) return;
+  const int ax = SysJoyAxis(0), ay = SysJoyAxis(1);
+  if (ay < -AXIS_THRESHOLD) key_eventPress[KEY_UP] = 1;
+  if (ay > AXIS_THRESHOLD) key_eventPress[KEY_DOWN] = 1;
+  if (ax < -AXIS_THRESHOLD) key_eventPress[KEY_LEFT] = 1;
+  if (ax > AXIS_THRESHOLD) key_eventPress[KEY_RIGHT] = 1;
+  for (int b = 0; b < 10; b++)
+    if (SysJoyButton(b)) key_eventPress[kJoyButtonKey[b]] = 1;
+}
+#endif
+
+void KeyInput() {
+  SysSampleInput();
+  for (int i = 0; i < KEY_COUNT; i++) key_eventPress[i] = 0;
+  sample_devices();
+  for (int i = 0; i < KEY_COUNT; i++) {
+    key_eventPush[i] = (key_eventPress_old[i] == 0 && key_eventPress[i] != 0) ? 1 : 0;
+    key_eventPress_old[i] = key_eventPress[i];
+  }
+}
+
+int IsPressKey(int i) { return i >= 0 && i < KEY_COUNT && key_eventPress[i] == 1 ? 1 : 0; }
+int IsPushKey(int i) { return i >= 0 && i < KEY_COUNT && key_eventPush[i] == 1 ? 1 : 0; }
+int IsPushOKKey() { return IsPushKey(KEY_OK); }
+int IsPushCancelKey() { return IsPushKey(KEY_CANCEL); }
+
+static int s_lastEvent;  // type of the event taken by this frame's FPSWait
+
+static void count_play_time() {
+  int32_t* t = gameflag;
+  if (t[GF_PLAY_FRAMES] == INT32_MAX) t[GF_PLAY_FRAMES] = 59;  // a wild stored value must not overflow
+  if (++t[GF_PLAY_FRAMES] < 60) return;
+  t[GF_PLAY_FRAMES] = 0;
+  if (++t[GF_PLAY_SECONDS] < 60) return;
+  t[GF_PLAY_SECONDS] = 0;
+  if (++t[GF_PLAY_MINUTES] < 60) return;
+  t[GF_PLAY_MINUTES] = 0;
+  if (t[GF_PLAY_HOURS] < PLAY_HOURS_MAX) t[GF_PLAY_HOURS]++;
+}
+
+void FPSWait() {
+  soundPlayCtrl();
+  s_lastEvent = SysPollEvent();
+  if (prvTickCount == 0) prvTickCount = SysTicks();
+  uint32_t now = SysTicks();
+  nowTick = now;
+  // Unsigned arithmetic: a clock that jumped far behind prvTickCount ends the wait.
+  while (prvTickCount + (FRAME_MS - 1) - now <= 9998u) {
+    SysDelay(1);
+    now = SysTicks();
+    nowTick = now;
+  }
+  prvTickCount = now;
+  count_play_time();
+}
+
+int system_keys() {
+  int result = 1;
+#ifdef TG_GP2X
+  const bool quit = IsPressKey(KEY_START) && IsPressKey(KEY_L) && IsPressKey(KEY_R);
+#else
+  const bool quit = s_lastEvent == SYS_EVENT_QUIT || IsPressKey(KEY_QUIT);
+#endif
+  if (quit) {
+    g_scene = 0;
+    result = 0;
+  }
+  // 64-bit sums: a stored volume near the 32-bit limits must not overflow.
+  if (IsPushKey(KEY_VOLUP)) {
+    const int64_t v = static_cast<int64_t>(gameflag[GF_VOLUME]) + VOLUME_STEP;
+    gameflag[GF_VOLUME] = static_cast<int32_t>(v > VOLUME_MAX ? int64_t{VOLUME_MAX} : v);
+    Set_Volume(gameflag[GF_VOLUME]);
+  }
+  if (IsPushKey(KEY_VOLDOWN)) {
+    const int64_t v = static_cast<int64_t>(gameflag[GF_VOLUME]) - VOLUME_STEP;
+    gameflag[GF_VOLUME] = static_cast<int32_t>(v < 0 ? int64_t{0} : v);
+    Set_Volume(gameflag[GF_VOLUME]);
+  }
+  return result;
+}
+
+int Set_Volume(int v) {
+  soundSetVolumeBgm(v);
+  soundSetVolumeAll(v);
+  return 0;
+}

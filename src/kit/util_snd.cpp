@@ -1,0 +1,121 @@
+// Sound over SDL_mixer: numbered music and effect slots, channel bookkeeping,
+// music and effect volumes. Every call is harmless when sound is unavailable.
+#include "kit/util_snd.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#ifdef TG_GP2X
+static const int kChunkSize = 128;   // low effect latency on the handheld
+#else
+static const int kChunkSize = 4096;
+#endif
+
+static Mix_Music* music[SOUND_MUSIC_SLOTS];
+static Mix_Chunk* chunk[SOUND_SE_SLOTS];
+int32_t musicLoop[SOUND_MUSIC_SLOTS];
+int32_t chunkChannel[SOUND_CHANNELS];
+int32_t sound_use;
+int32_t play_bgmvol;
+int32_t play_sevol;
+static bool s_audioOpen;
+
+static bool music_slot(int n) { return n >= 0 && n < SOUND_MUSIC_SLOTS; }
+static bool se_slot(int n) { return n >= 0 && n < SOUND_SE_SLOTS; }
+
+void soundInitBuffer() {
+  play_bgmvol = 128;
+  play_sevol = 128;
+  for (int i = 0; i < SOUND_MUSIC_SLOTS; i++) { music[i] = nullptr; musicLoop[i] = 0; }
+  for (int i = 0; i < SOUND_SE_SLOTS; i++) chunk[i] = nullptr;
+  for (int c = 0; c < SOUND_CHANNELS; c++) chunkChannel[c] = -1;
+  sound_use = 0;
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) < 0) return;
+  s_audioOpen = Mix_OpenAudio(44100, AUDIO_S16LSB, 2, kChunkSize) == 0;
+  sound_use = s_audioOpen ? 1 : 0;
+  if (s_audioOpen) Mix_VolumeMusic(128);
+}
+
+void soundLoadBuffer(int n, const char* path, int loops) {
+  if (!music_slot(n) || music[n] || !s_audioOpen) return;
+  music[n] = Mix_LoadMUS(path);
+  musicLoop[n] = loops;
+}
+
+void soundLoadBufferSE(int n, const char* path) {
+  if (!se_slot(n)) return;
+  if (chunk[n]) { Mix_FreeChunk(chunk[n]); chunk[n] = nullptr; }
+  if (s_audioOpen) chunk[n] = Mix_LoadWAV_RW(SDL_RWFromFile(path, "rb"), 1);
+  if (!chunk[n]) { sound_use = 0; return; }
+  Mix_VolumeChunk(chunk[n], play_sevol);
+}
+
+void soundPlayBgm(int n) {
+  if (!music_slot(n) || !music[n] || sound_use != 1) return;
+  Mix_PlayMusic(music[n], musicLoop[n]);
+  Mix_VolumeMusic(play_bgmvol);
+}
+
+void soundStopBgm(int n) {
+  if (sound_use != 1 || !music_slot(n) || !music[n]) return;
+  Mix_HaltMusic();
+}
+
+void soundSetVolumeBgm(int v) { play_bgmvol = v; }
+
+void soundSetVolumeAll(int v) {
+  play_sevol = v;
+  if (!s_audioOpen) return;
+  for (int i = 0; i < SOUND_SE_SLOTS; i++)
+    if (chunk[i]) Mix_VolumeChunk(chunk[i], v);
+  Mix_VolumeMusic(v);
+}
+
+void soundSetVolumeMasterBgm(int p) {
+  if (s_audioOpen) Mix_VolumeMusic(static_cast<int>(static_cast<int64_t>(p) * play_bgmvol / 100));
+}
+
+void soundStopSe(int n) {
+  for (int c = 0; c < SOUND_CHANNELS; c++)
+    if (chunkChannel[c] == n) {
+      if (s_audioOpen) Mix_HaltChannel(c);
+      chunkChannel[c] = -1;
+    }
+}
+
+void soundStopSeAll() {
+  for (int c = 0; c < SOUND_CHANNELS; c++) chunkChannel[c] = -1;
+  if (s_audioOpen) Mix_HaltChannel(-1);
+}
+
+void soundPlaySe(int n) {
+  if (sound_use == 0) return;
+  soundStopSe(n);
+  if (!se_slot(n) || !chunk[n]) return;
+  for (int c = 0; c < SOUND_CHANNELS; c++)
+    if (chunkChannel[c] == -1) {
+      Mix_PlayChannelTimed(c, chunk[n], 0, -1);
+      chunkChannel[c] = n;
+      return;
+    }
+}
+
+void soundPlayCtrl() {
+  for (int c = 0; c < SOUND_CHANNELS; c++)
+    if (chunkChannel[c] != -1 && (!s_audioOpen || !Mix_Playing(c))) chunkChannel[c] = -1;
+}
+
+void soundRelease() {
+  for (int i = 0; i < SOUND_MUSIC_SLOTS; i++)
+    if (music[i]) { Mix_FreeMusic(music[i]); music[i] = nullptr; }
+  for (int i = 0; i < SOUND_SE_SLOTS; i++)
+    if (chunk[i]) { Mix_FreeChunk(chunk[i]); chunk[i] = nullptr; }
+  if (s_audioOpen) Mix_CloseAudio();
+  s_audioOpen = false;
+  sound_use = 0;
+}
+
+int soundMusicLoaded(int n) { return music_slot(n) && music[n] ? 1 : 0; }
+int soundSeLoaded(int n) { return se_slot(n) && chunk[n] ? 1 : 0; }
+int soundMusicPlaying() { return s_audioOpen && Mix_PlayingMusic() ? 1 : 0; }
+int soundMusicVolume() { return s_audioOpen ? Mix_VolumeMusic(-1) : 0; }

@@ -1,0 +1,22 @@
+// Scene loop: runs the scene named by g_scene until it names none of 1..7.
+#include "shell/scene.h"
+
+#include "shell/init.h"
+
+typedef void (*SceneMain)();
+
+static const SceneMain kScenes[] = {
+  nullptr,           // 0 quit
+  title_main,        // 1
+  act_main,          // 2
+  option_main,       // 3
+  ending_main,       // 4
+  logo_main,         // 5
+  stageselect_main,  // 6
+  demo_main,         // 7
+};
+
+int scenemanager() {
+  while (g_scene >= SCENE_TITLE && g_scene <= SCENE_DEMO) kScenes[g_scene]();
+  return 0;
+}
