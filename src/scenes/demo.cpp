@@ -1,18 +1,41 @@
-// Demo scene (placeholder until the front end lands): goes on to the stage.
+// Demo scene: before the first stage of an area, that area's picture over its
+// background and a mesh, until OK or Cancel starts the stage.
 #include "kit/function.h"
+#include "kit/util_snd.h"
+#include "scenes/front.h"
 #include "shell/init.h"
 #include "shell/scene.h"
 
-static int scene_exit;
-static int s_frames;
+enum { SLOT_DEMO = 0, SLOT_BACK = 10, SLOT_MESH = 20 };  // area k uses slots k and 10 + k
+
+static int32_t scene_exit;
+
+// Area 1..5 of a stage number 1..50; 0 for any other number.
+static int area_of(int32_t g) {
+  return front_stage_valid(g) ? (g - 1) / STAGES_PER_AREA + 1 : 0;
+}
 
 static void demo_init() {
+  static const char* const kPictures[AREAS] = {
+    "image/demo/demo1.bmp", "image/demo/demo2.bmp", "image/demo/demo3.bmp", "image/demo/demo4.bmp",
+    "image/demo/demo5.bmp",
+  };
+  static const char* const kBackgrounds[AREAS] = {
+    "image/bak/1_256.bmp", "image/bak/2_256.bmp", "image/bak/3_256.bmp", "image/bak/4_256.bmp",
+    "image/bak/5_256.bmp",
+  };
   scene_exit = 1;
-  s_frames = 0;
+  for (int k = 1; k <= AREAS; k++) {
+    LoadBitmap(kPictures[k - 1], SLOT_DEMO + k, 1);
+    LoadBitmap(kBackgrounds[k - 1], SLOT_BACK + k, 1);
+  }
+  LoadBitmap("image/demo/mesh.bmp", SLOT_MESH, 1);
+  if (gameflag[GF_AREA_MUSIC] == 0 && area_of(gameflag[GF_STAGE]) != 0) soundPlayBgm(BGM_TITLE);
 }
 
 static void demo_keys() {
-  if (1) {
+  if (IsPushKey(gameflag[GF_BIND_UP]) || IsPushKey(gameflag[GF_BIND_DOWN])) soundPlaySe(SE_CURSOR);
+  if (IsPushOKKey() || IsPushCancelKey()) {
     g_scene = SCENE_ACT;
     scene_exit = 0;
   }
@@ -20,11 +43,19 @@ static void demo_keys() {
 
 static void demo_drow() {
   ClearSecondary();
-  s_frames++;
+  const int area = area_of(gameflag[GF_STAGE]);
+  if (area != 0) {
+    Blt(SLOT_BACK + area, 0, 0);
+    Blt(SLOT_MESH, 0, 0);
+    Blt(SLOT_DEMO + area, 0, 0);
+  }
   KeyInput();
 }
 
-static void demo_relese() { ReleaseAllBitmaps(); }
+static void demo_relese() {
+  ReleaseAllBitmaps();
+  soundStopBgm(0);  // stops whatever music plays
+}
 
 void demo_main() {
   demo_init();

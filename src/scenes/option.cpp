@@ -1,30 +1,235 @@
-// Options scene (placeholder until the front end lands): returns to the title.
+// Options scene: music and effect test, the jump-with-up and quick-start switches,
+// the picture gallery, the ending replay, the play time and the per-world totals of
+// best times and fewest rotations; its exit row writes config/config.fig.
+#include <cstdio>
+
+#include "kit/dconv.h"
 #include "kit/function.h"
+#include "kit/util_snd.h"
+#include "scenes/front.h"
 #include "shell/init.h"
 #include "shell/scene.h"
 
-static int scene_exit;
-static int s_frames;
+enum OptionRow { ROW_MUSIC = 0, ROW_EFFECT = 1, ROW_JUMP_UP = 2, ROW_QUICK = 3, ROW_GALLERY = 4, ROW_ENDING = 5,
+                 ROW_EXIT = 15 };
+
+enum { SLOT_CURSOR = 3, SLOT_BACK = 5, SLOT_FONT = 6, SLOT_LAYOUT = 7, SLOT_SWITCH = 9, SLOT_PICTURE = 10 };
+
+enum {
+  SELCT_SIZE = 16,
+  MUSIC_LAST = 6, EFFECT_LAST = 18, SWITCH_LAST = 1, PICTURE_LAST = 99,
+  SCROLL_LAST = 100, CURSOR_FRAMES = 40, CURSOR_FRAME_LEN = 10, CURSOR_SIZE = 16,
+  CURSOR_X = 40, CURSOR_Y = 52, ROW_PITCH = 8,
+  TILE_PITCH = 100, TILES_X = 5, TILES_Y = 4,
+  DIGIT_W = 10, DIGIT_H = 8, SWITCH_W = 200, SWITCH_H = 8,
+  TOTAL_LOW = 0, TOTAL_MID = 1, TOTAL_HIGH = 2, TOTAL_ROT = 3,
+  BASE60 = 60, TOTAL_HIGH_CAP = 999, ROT_TOTAL_CAP = 9999,
+};
+
+// Upper limit of each row's value for right; rows not listed have none.
+static const struct { int row, last; } kRowLimits[] = {
+  {ROW_MUSIC, MUSIC_LAST},
+  {ROW_EFFECT, EFFECT_LAST},
+  {ROW_JUMP_UP, SWITCH_LAST},
+  {ROW_QUICK, SWITCH_LAST},
+};
+
+static int32_t mode;
+static int32_t selct[SELCT_SIZE];
+static int32_t ag;
+static int32_t a[2];
+static int32_t scene_exit;
+static int32_t tolal_time[4];
+static int32_t tolal_time2[4];
+static char string[1024];
+
+// Adds packed time v to the total T group by group in base 60, capping the total
+// at 999 59 59.
+static void add_time(int32_t* T, int32_t v) {
+  const int32_t x = get2keta(v, 1) + T[TOTAL_LOW];
+  if (x > BASE60 - 1) {
+    T[TOTAL_MID] += 1;
+    T[TOTAL_LOW] = x - BASE60;
+  } else {
+    T[TOTAL_LOW] = x;
+  }
+  const int32_t y = get2keta(v, 100) + T[TOTAL_MID];
+  if (y > BASE60 - 1) {
+    T[TOTAL_HIGH] += 1;
+    T[TOTAL_MID] = y - BASE60;
+  } else {
+    T[TOTAL_MID] = y;
+  }
+  const int32_t z = get2keta(v, 10000) + T[TOTAL_HIGH];
+  if (z > TOTAL_HIGH_CAP - 1) {
+    T[TOTAL_HIGH] = TOTAL_HIGH_CAP;
+    T[TOTAL_MID] = BASE60 - 1;
+    T[TOTAL_LOW] = BASE60 - 1;
+  } else {
+    T[TOTAL_HIGH] = z;
+  }
+}
+
+// Sum of the fewest-rotation records base+1..base+50. Summed wide and held to
+// -9999..9999 (the four digits shown) so wild stored records cannot overflow.
+static int32_t rotation_total(int base) {
+  int64_t sum = 0;
+  for (int m = 1; m <= STAGES_PER_WORLD; m++) sum += gameflag[base + m];
+  if (sum > ROT_TOTAL_CAP) sum = ROT_TOTAL_CAP;
+  if (sum < -ROT_TOTAL_CAP) sum = -ROT_TOTAL_CAP;
+  return static_cast<int32_t>(sum);
+}
+
+// Loads gallery picture n into slot 10; 0 on success, -1 when it does not exist.
+static int load_picture(int32_t n) {
+  snprintf(string, sizeof string, "image/option/%d.bmp", n);
+  return LoadBitmap(string, SLOT_PICTURE, 0);
+}
 
 static void option_init() {
+  mode = ROW_MUSIC;
   scene_exit = 1;
-  s_frames = 0;
+  ag = 0;
+  for (int i = 0; i < SELCT_SIZE - 1; i++) selct[i] = 0;
+  a[0] = a[1] = 0;
+  for (int i = 0; i < 4; i++) tolal_time[i] = tolal_time2[i] = 0;
+  string[0] = '\0';
+  LoadBitmap("image/title/scl.bmp", SLOT_CURSOR, 1);
+  LoadBitmap("image/title/potion_bak.bmp", SLOT_BACK, 0);
+  LoadBitmap("image/sys/fonts2.bmp", SLOT_FONT, 1);
+  LoadBitmap(gameflag[GF_WORLD] == 1 ? "image/title/option2.bmp" : "image/title/option1.bmp", SLOT_LAYOUT, 1);
+  LoadBitmap("image/title/on_off.bmp", SLOT_SWITCH, 1);
+  for (int m = 1; m <= STAGES_PER_WORLD; m++) {
+    add_time(tolal_time, gameflag[GF_BEST_TIME + m]);
+    add_time(tolal_time2, gameflag[GF_BEST_TIME + WORLD2_OFFSET + m]);
+  }
+  tolal_time[TOTAL_ROT] = rotation_total(GF_FEWEST_ROT);
+  tolal_time2[TOTAL_ROT] = rotation_total(GF_FEWEST_ROT + WORLD2_OFFSET);
+  selct[ROW_JUMP_UP] = gameflag[GF_JUMP_UP];
+  selct[ROW_QUICK] = gameflag[GF_QUICK_START];
+}
+
+static void value_down() {
+  soundPlaySe(SE_CURSOR);
+  if (selct[mode] > 0) selct[mode] -= 1;
+  if (mode == ROW_GALLERY && ag) load_picture(selct[mode]);
+}
+
+static void value_up() {
+  soundPlaySe(SE_CURSOR);
+  if (selct[mode] < INT32_MAX) selct[mode] += 1;
+  for (const auto& l : kRowLimits)
+    if (l.row == mode && selct[mode] > l.last) selct[mode] = l.last;
+  if (mode == ROW_GALLERY && ag) {
+    if (selct[mode] > PICTURE_LAST) selct[mode] = PICTURE_LAST;
+    if (load_picture(selct[mode]) != 0) {
+      selct[mode] -= 1;
+      load_picture(selct[mode]);
+    }
+  }
 }
 
 static void option_keys() {
-  if (1) {
-    g_scene = SCENE_TITLE;
-    scene_exit = 0;
+  if (!ag) {
+    if (IsPushKey(gameflag[GF_BIND_UP])) {
+      soundPlaySe(SE_CURSOR);
+      mode = mode == ROW_EXIT ? ROW_ENDING : mode == ROW_MUSIC ? ROW_EXIT : mode - 1;
+    } else if (IsPushKey(gameflag[GF_BIND_DOWN])) {
+      soundPlaySe(SE_CURSOR);
+      mode = mode == ROW_ENDING ? ROW_EXIT : mode == ROW_EXIT ? ROW_MUSIC : mode + 1;
+    }
   }
+  if (IsPushKey(gameflag[GF_BIND_LEFT])) value_down();
+  else if (IsPushKey(gameflag[GF_BIND_RIGHT])) value_up();
+
+  if (IsPushOKKey()) {
+    switch (mode) {
+      case ROW_MUSIC:
+        soundStopBgm(0);
+        soundPlayBgm(selct[ROW_MUSIC]);
+        break;
+      case ROW_EFFECT: soundPlaySe(selct[ROW_EFFECT]); break;
+      case ROW_GALLERY:
+        ag = 1;
+        load_picture(selct[ROW_GALLERY]);
+        break;
+      case ROW_ENDING:
+        if (gameflag[GF_ENDING_SEEN] == 1) {
+          gameflag[GF_SCENE_CODE] = SC_CODE_ENDING;
+          g_scene = SCENE_ENDING;
+          scene_exit = 0;
+        } else {
+          soundPlaySe(SE_MISSING);
+        }
+        break;
+      case ROW_EXIT:
+        gameflag[GF_JUMP_UP] = selct[ROW_JUMP_UP];
+        gameflag[GF_QUICK_START] = selct[ROW_QUICK];
+        SaveGameFlag("config/config.fig");
+        gameflag[GF_SCENE_CODE] = SC_CODE_TITLE;
+        g_scene = SCENE_TITLE;
+        scene_exit = 0;
+        break;
+      default: break;
+    }
+  }
+
+  if (IsPushCancelKey()) {
+    switch (mode) {
+      case ROW_MUSIC: soundStopBgm(0); break;
+      case ROW_EFFECT: soundStopSeAll(); break;
+      case ROW_JUMP_UP:
+      case ROW_QUICK: selct[mode] = 0; break;
+      default: break;
+    }
+    ag = 0;
+  }
+}
+
+static void draw_hms(const int32_t* t, int y) {
+  BltNumericImage2(t[TOTAL_HIGH], 3, 180, y, SLOT_FONT, 0, 0, DIGIT_W, DIGIT_H);
+  BltNumericImage(t[TOTAL_MID], 2, 230, y, SLOT_FONT, 0, 0, DIGIT_W, DIGIT_H);
+  BltNumericImage(t[TOTAL_LOW], 2, 260, y, SLOT_FONT, 0, 0, DIGIT_W, DIGIT_H);
+}
+
+// A switch state strip; a stored value other than 0 or 1 has no strip.
+static void draw_switch(int32_t value, int y) {
+  if (value == 0 || value == 1) BltRect(SLOT_SWITCH, 200, y, 0, SWITCH_H * value, SWITCH_W, SWITCH_H);
 }
 
 static void option_drow() {
   ClearSecondary();
-  s_frames++;
+  a[0] = a[0] + 1 > SCROLL_LAST ? 0 : a[0] + 1;
+  a[1] = (a[1] + 1) % CURSOR_FRAMES;
+  for (int i = 0; i < TILES_X; i++)
+    for (int j = 0; j < TILES_Y; j++) Blt(SLOT_BACK, TILE_PITCH * i - a[0], TILE_PITCH * j - a[0]);
+  if (ag) {
+    Blt(SLOT_PICTURE, 0, 0);
+    BltNumericImage(selct[ROW_GALLERY], 2, 300, 230, SLOT_FONT, 0, 0, DIGIT_W, DIGIT_H);
+  } else {
+    Blt(SLOT_LAYOUT, 0, 0);
+    BltRect(SLOT_CURSOR, CURSOR_X, CURSOR_Y + ROW_PITCH * mode, CURSOR_SIZE * (a[1] / CURSOR_FRAME_LEN), 0,
+            CURSOR_SIZE, CURSOR_SIZE);
+    BltNumericImage(selct[ROW_MUSIC], 2, 200, 56, SLOT_FONT, 0, 0, DIGIT_W, DIGIT_H);
+    BltNumericImage(selct[ROW_EFFECT], 2, 200, 64, SLOT_FONT, 0, 0, DIGIT_W, DIGIT_H);
+    draw_switch(selct[ROW_JUMP_UP], 72);
+    draw_switch(selct[ROW_QUICK], 80);
+    const int32_t play[3] = {gameflag[GF_PLAY_SECONDS], gameflag[GF_PLAY_MINUTES], gameflag[GF_PLAY_HOURS]};
+    draw_hms(play, 112);
+    draw_hms(tolal_time, 120);
+    BltNumericImage2(tolal_time[TOTAL_ROT], 4, 170, 128, SLOT_FONT, 0, 0, DIGIT_W, DIGIT_H);
+    if (gameflag[GF_WORLD] == 1) {
+      draw_hms(tolal_time2, 160);
+      BltNumericImage2(tolal_time2[TOTAL_ROT], 4, 170, 168, SLOT_FONT, 0, 0, DIGIT_W, DIGIT_H);
+    }
+  }
   KeyInput();
 }
 
-static void option_relese() { ReleaseAllBitmaps(); }
+static void option_relese() {
+  ReleaseAllBitmaps();
+  soundStopBgm(0);  // stops whatever music plays
+}
 
 void option_main() {
   option_init();

@@ -1,0 +1,51 @@
+// Front-end helpers shared by the title and the stage select: world selection,
+// guarded record look-ups and the suspend files written by every stage start.
+#include "scenes/front.h"
+
+#include "kit/dconv.h"
+#include "kit/function.h"
+
+// Start values of the suspend record.
+enum { START_X = 256, START_Y = 48, START_HP = 3 };
+
+// Entry ranges of the record that start at zero.
+static const struct { int first, last; } kZeroRanges[] = {
+  {SV_FACING, SV_FACING},
+  {7, 10},
+  {20, 22},
+  {30, 34},
+  {40, 43},
+};
+
+int32_t front_world_offset() { return gameflag[GF_WORLD] == 1 ? WORLD2_OFFSET : 0; }
+int32_t front_world() { return gameflag[GF_WORLD] == 1 ? 2 : 1; }
+int front_stage_valid(int32_t stage) { return stage >= 1 && stage <= STAGES_PER_WORLD ? 1 : 0; }
+
+int32_t front_record(int base, int32_t stage) {
+  if (!front_stage_valid(stage)) return 0;
+  return gameflag[base + front_world_offset() + stage];
+}
+
+void front_init_save_data(int32_t stage) {
+  gameflag2[SV_X] = START_X;
+  gameflag2[SV_Y] = START_Y;
+  gameflag2[SV_WORLD] = front_world();
+  gameflag2[SV_STAGE] = stage;
+  gameflag2[SV_HP] = START_HP;
+  gameflag2[SV_HP2] = START_HP;
+  for (const auto& r : kZeroRanges)
+    for (int i = r.first; i <= r.last; i++) gameflag2[i] = 0;
+}
+
+void front_write_start_files() {
+  SaveGameFlag2("save/work.sav");
+  ResetGameFlag2();
+  SaveGameFlag2("save/item_wk.sav");
+}
+
+void front_draw_time(int slot, int32_t t, int x, int y) {
+  enum { GROUP_PITCH = 30, DIGIT_W = 10, DIGIT_H = 8 };
+  BltNumericImage(get2keta(t, 10000), 2, x, y, slot, 0, 0, DIGIT_W, DIGIT_H);
+  BltNumericImage(get2keta(t, 100), 2, x + GROUP_PITCH, y, slot, 0, 0, DIGIT_W, DIGIT_H);
+  BltNumericImage(get2keta(t, 1), 2, x + 2 * GROUP_PITCH, y, slot, 0, 0, DIGIT_W, DIGIT_H);
+}

@@ -1,0 +1,76 @@
+// Front-end scenes' shared vocabulary: the flag-table indices they use, the world
+// and record look-ups, and the suspend files every stage start writes.
+#pragma once
+#include <cstdint>
+
+// gameflag indices read or written by the front end.
+enum FrontFlag {
+  GF_BIND_UP = 0,          // key index bound to up
+  GF_BIND_DOWN = 1,
+  GF_BIND_LEFT = 2,
+  GF_BIND_RIGHT = 3,
+  GF_BIND_ROTATE = 4,      // front end: skip / next page
+  GF_BIND_JUMP = 5,        // front end: skip / next page
+  GF_SCENE_CODE = 40,      // code of the scene change just requested
+  GF_NO_FRAME = 61,        // non-zero: the frame overlay is not drawn
+  GF_AREA_MUSIC = 70,      // area-music request of the coming stage start
+  GF_ENDING_SEEN = 100,
+  GF_PLAY_SECONDS = 108,
+  GF_PLAY_MINUTES = 109,
+  GF_PLAY_HOURS = 110,
+  GF_STAGE = 120,          // current stage number 1..50
+  GF_STAGE_MAX = 121,      // highest selectable stage number
+  GF_TITLE_STAGE = 123,    // stage the title restores on entry, -1 none
+  GF_REPLAY_MODE = 124,    // 0 continuous, 1 single stage
+  GF_REPLAY_KIND = 125,    // 0 best time, 1 fewest rotations
+  GF_WORLD = 126,          // 1 selects world 2
+  GF_RUN_MODE = 127,
+  GF_MAP_VIEW = 128,
+  GF_FROM_SELECT = 129,
+  GF_REPLAY_PLAY = 132,
+  GF_JUMP_UP = 133,
+  GF_QUICK_START = 134,
+  GF_BEST_TIME = 200,      // + world offset + stage
+  GF_FEWEST_ROT = 300,     // + world offset + stage; 99 = no record
+  GF_SECRET = 400,         // + world offset + stage; non-zero = found
+};
+
+enum {
+  STAGES_PER_WORLD = 50,
+  STAGES_PER_AREA = 10,
+  AREAS = 5,
+  WORLD2_OFFSET = 50,
+  TITLE_STAGE_NONE = -1,
+  NO_ROTATION_RECORD = 99,
+};
+
+// Scene-change codes written to gameflag[40].
+enum { SC_CODE_NONE = 0, SC_CODE_TITLE = 1, SC_CODE_OPTION = 3, SC_CODE_STAGE = 4, SC_CODE_ENDING = 5,
+       SC_CODE_QUIT = 10 };
+
+// Sound numbers the front end plays.
+enum { BGM_TITLE = 0, BGM_ENDING = 6, SE_MISSING = 4, SE_CURSOR = 5 };
+
+int32_t front_world_offset();   // 50 when gameflag[126] is 1, else 0
+int32_t front_world();          // 2 when gameflag[126] is 1, else 1
+int front_stage_valid(int32_t stage);  // 1 for 1..50
+
+// gameflag[base + world offset + stage] for a stage number 1..50; 0 for any other
+// stage number, so a wild stored stage number never indexes outside the table.
+int32_t front_record(int base, int32_t stage);
+
+// Suspend record entries a start writes (the action stage owns their meaning).
+enum { SV_X, SV_Y, SV_WORLD, SV_STAGE, SV_FACING, SV_HP, SV_HP2 };
+enum { TUTORIAL_WORLD = 0, TUTORIAL_STAGE = 1 };
+
+// The initial suspend record of a start at `stage`: gameflag2 entries 0..43 as the
+// action stage expects them (the rest of gameflag2 is left as it is).
+void front_init_save_data(int32_t stage);
+
+// Writes gameflag2 to save/work.sav, then clears gameflag2 and writes it as the
+// all-zero save/item_wk.sav. Write failures are ignored.
+void front_write_start_files();
+
+// A packed time as three two-digit groups (high at x, middle at x + 30, low at
+// x + 60) in 10x8 digits from the font sheet in `slot`.
+void front_draw_time(int slot, int32_t t, int x, int y);
