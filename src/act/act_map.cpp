@@ -1,0 +1,85 @@
+// Stage files: the collision, decoration, item and snack grids, the info block, the
+// backgrounds named by it, and the cell tests against the stored grid.
+#include "act/act.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "kit/function.h"
+
+const int32_t MapInfo[5] = {100, 75, 3200, 2400, 20};
+const int32_t char_size[5] = {32, 32, 10, 22, 8};
+int32_t map1[MAP_CELLS];
+int32_t map2[MAP_CELLS];
+int32_t mapfile[MAP_CELLS];
+int32_t map_data[MAP_DATA_SIZE];
+int32_t target_save[TARGET_SIZE];
+
+enum { LAYER_COLLISION = 1, LAYER_DECORATION = 2, LAYER_OBJECTS = 1, MARKER_KIND = 1 };
+
+// Cells outside the 75 stored rows or the 100 stored columns read as empty, so a
+// player above the top, below the bottom or beside the grid never reads memory
+// outside it (rows behind row 74 hold the info block, not cells).
+int map_cell(const int32_t* grid, int col, int row) {
+  if (col < 0 || col >= MAP_STRIDE || row < 0 || row >= MAP_ROWS) return 0;
+  return grid[MAP_STRIDE * row + col];
+}
+
+int map1_pixel(int x, int y) { return map_cell(map1, x / CELL, MAP_ROWS - 1 - y / CELL); }
+
+static int clamp(int v, int lo, int hi) { return v < lo ? lo : v > hi ? hi : v; }
+
+// The start cell is held inside the stored grid, so a hostile info block cannot
+// overflow the pixel position.
+int stage_start_x() { return CELL * clamp(map_data[INFO_START_COL], 0, MAP_STRIDE - 1); }
+int stage_start_y() { return CELL * clamp(map_data[INFO_START_ROW], 0, MAP_ROWS - 1); }
+
+static int load_layer(const char* fmt, int w, int layer, int n, int32_t* grid) {
+  snprintf(string, sizeof string, fmt, w, layer, n);
+  return LoadFile(string, grid, MAP_FILE_BYTES);
+}
+
+static void load_backgrounds() {
+  for (int i = 0; i < BAK_SLOTS; i++) {
+    int pic = map_data[INFO_BAK + i];
+    if (pic == 0) {
+      ReleaseBitmap(SLOT_BAK + i);
+      continue;
+    }
+    snprintf(string, sizeof string, "image/bak/%d_256.bmp", pic);
+    if (LoadBitmap(string, SLOT_BAK + i, 0) != 0) ReleaseBitmap(SLOT_BAK + i);
+  }
+}
+
+// Columns outer, rows top to bottom inner: this order decides the record slots.
+static void place_objects(int items) {
+  for (int c = 0; c < MAP_STRIDE; c++) {
+    for (int r = 0; r < MAP_ROWS; r++) {
+      int v = mapfile[MAP_STRIDE * r + c];
+      if (items) {
+        if (v != 0 && v != MARKER_KIND) item_set(v, CELL * c, CELL * (MAP_ROWS - 1 - r));
+      } else if (v != 0) {
+        enm_set(v, CELL * c, CELL * (MAP_ROWS - 1 - r));
+      }
+    }
+  }
+}
+
+int stage_load(int w, int n) {
+  memset(map1, 0, sizeof map1);
+  memset(map2, 0, sizeof map2);
+  memset(map_data, 0, sizeof map_data);
+  int rc = load_layer("data/%d/%d_%d.map", w, LAYER_COLLISION, n, map1);
+  memcpy(map_data, map1 + MapInfo[MI_STRIDE] * MapInfo[MI_ROWS], sizeof map_data);
+  load_backgrounds();
+  if (gameflag[GF_VIEWER] != 0)
+    item_set(MARKER_KIND, stage_start_x(), stage_start_y());
+  load_layer("data/%d/%d_%d.map", w, LAYER_DECORATION, n, map2);
+  memset(mapfile, 0, sizeof mapfile);
+  load_layer("data/%d/i%d_%d.map", w, LAYER_OBJECTS, n, mapfile);
+  place_objects(1);
+  memset(mapfile, 0, sizeof mapfile);
+  load_layer("data/%d/e%d_%d.map", w, LAYER_OBJECTS, n, mapfile);
+  place_objects(0);
+  return rc == 0 ? 0 : -1;
+}
