@@ -1,0 +1,74 @@
+// Stage source format: text <-> the binary layer files the action stage loads.
+// Shared by the stage compiler, the decompiler and the test fixtures; no SDL.
+#pragma once
+#include <cstdint>
+#include <string>
+
+// Layers of a stage, in the order of their files.
+enum {
+  SF_COLLISION = 0,  // data/<w>/1_<n>.map, info block behind the grid
+  SF_DECORATION,     // data/<w>/2_<n>.map
+  SF_ITEMS,          // data/<w>/i1_<n>.map
+  SF_SNACKS,         // data/<w>/e1_<n>.map
+  SF_LAYERS
+};
+
+enum {
+  SF_COLS = 100,          // cells per stored row
+  SF_ROWS = 75,           // stored rows (top row first)
+  SF_FIELD = 75,          // side of the square play field in cells
+  SF_GRID = 7500,         // cells of one layer grid
+  SF_INFO_AT = 7500,      // cell index of the info block in the collision file
+  SF_INFO = 21,           // entries of the info block
+  SF_FILE_CELLS = 10200,  // cells the game reads from one layer file (40800 bytes)
+  SF_TARGET_CELLS = 1024  // entries of save/target
+};
+
+// Info block entries.
+enum {
+  SF_INFO_UP_ON = 0, SF_INFO_UP_STAGE = 1,
+  SF_INFO_DOWN_ON = 2, SF_INFO_DOWN_STAGE = 3,
+  SF_INFO_LEFT_ON = 4, SF_INFO_LEFT_STAGE = 5,
+  SF_INFO_RIGHT_ON = 6, SF_INFO_RIGHT_STAGE = 7,
+  SF_INFO_START_COL = 9,     // start x = 32 * value
+  SF_INFO_START_HEIGHT = 10, // start y = 32 * value (cells above the bottom)
+  SF_INFO_BG = 11,           // background picture numbers 11..15
+  SF_INFO_BG_MAIN = 13       // the background drawn; also picks the tile set
+};
+
+// One stage as the layer files hold it.
+struct StageData {
+  int32_t cell[SF_LAYERS][SF_GRID];  // row-major, stored row 0 at the top
+  int32_t info[SF_INFO];             // the info block (collision file cells 7500..7520)
+  int32_t present[SF_LAYERS];        // 1 when the layer has a file
+  int32_t has_target;                // 1 when target_time / target_rot are given
+  int32_t target_time;               // packed 1000000 + 10000 m + 100 s + f
+  int32_t target_rot;                // target number of rotations
+};
+
+// Empties a stage: all cells 0, every layer present, no target.
+void sf_clear(StageData* st);
+
+// Parses stage source text. Returns 0, or -1 with "line N: message" in *err.
+int sf_parse(const std::string& text, StageData* st, std::string* err);
+
+// Writes the canonical source text of a stage (the decompiler's output).
+void sf_format(const StageData* st, std::string* out);
+
+// Writes the layer files of world w, stage n under datadir/<w>/ (folders are
+// created). Layers not present are removed. Returns 0 or -1 with *err.
+int sf_write(const StageData* st, const std::string& datadir, int w, int n, std::string* err);
+
+// Reads the layer files of world w, stage n; a missing file is a missing layer.
+// Fails when no file exists or a file holds data the source format has no place for.
+int sf_read(const std::string& datadir, int w, int n, StageData* st, std::string* err);
+
+// Target table entries of world w, stage n (-1 when the world has none).
+int sf_target_time_index(int w, int n);
+int sf_target_rot_index(int w, int n);
+
+// The command-line tools; return the process exit code and print to stderr.
+//   compile:   --data DIR [--target FILE] stages/<world>/<n>.txt ...
+//   decompile: --data DIR --world W --stage N [--target FILE] [-o OUT]
+int sf_compile_main(int argc, char** argv);
+int sf_decompile_main(int argc, char** argv);
