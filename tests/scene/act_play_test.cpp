@@ -1,0 +1,214 @@
+// Scene 2 on scripted input: the jump profile, walls, slow cells, pits, rotation
+// against a wall, the map viewer and a missing stage.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "act/act.h"
+#include "kit/function.h"
+#include "shell/init.h"
+#include "support/act_fixture.h"
+
+namespace {
+
+const int kJump = KEY_Y, kRotate = KEY_A;  // default bindings 5 and 4 on the desktop
+
+struct Trace {
+  std::vector<int> x, y, sn, wall, view;
+};
+
+// Plays stage 1 of world 1 and records the player from the first play frame on.
+Trace Play(const StageFile& st, const std::vector<Press>& presses, int frames,
+           const std::function<void()>& setup = nullptr) {
+  TestDir dir(false);
+  st.write(1, 1);
+  WriteSuspend(1, 1);
+  Trace t;
+  RunAct(presses, [&](int f) {
+    if (f >= 3) {
+      t.x.push_back(player[PLAYER_X]);
+      t.y.push_back(player[PLAYER_Y]);
+      t.sn.push_back(sn);
+      t.wall.push_back(player[PLAYER_WALL_SIDE]);
+      t.view.push_back(player[PLAYER_VIEW_ANGLE]);
+    }
+    return f < frames;
+  }, setup);
+  return t;
+}
+
+StageFile FloorStage(int startCol = 5) {
+  StageFile st;
+  st.floor(74);
+  st.start(startCol, 1);
+  return st;
+}
+
+// Heights from the frame of the jump push on, until the first landing.
+std::vector<int> JumpHeights(const Trace& t) {
+  size_t i = 0;
+  while (i + 1 < t.y.size() && t.y[i + 1] == t.y[i]) i++;
+  std::vector<int> h;
+  for (; i < t.y.size(); i++) {
+    h.push_back(t.y[i]);
+    if (h.size() > 2 && t.y[i] == 32) break;
+  }
+  return h;
+}
+
+TEST(ActPlay, JumpRisesSixtyFourPixelsWithTheListedSteps) {
+  Trace t = Play(FloorStage(), {{10, 11, kJump}}, 120);
+  std::vector<int> h = JumpHeights(t);
+  std::vector<int> want{32};
+  auto run = [&](int n, int d) { for (int i = 0; i < n; i++) want.push_back(want.back() + d); };
+  run(9, 6);
+  run(10, 1);
+  run(10, 0);
+  run(10, -1);
+  run(17, -3);
+  want.push_back(32);  // lands on the top of the floor row
+  EXPECT_EQ(h, want);
+  EXPECT_EQ(*std::max_element(h.begin(), h.end()), 96);
+}
+
+TEST(ActPlay, CeilingCutsTheJump) {
+  struct Case { int ceilingRow, peak; } cases[] = {
+    {72, 38},  // ceiling right above the head: one 6-pixel step, then back down
+    {71, 68},  // one free cell: cut when the head probe reaches the ceiling, after 36 pixels
+  };
+  for (const Case& c : cases) {
+    StageFile st = FloorStage();
+    st.set(5, c.ceilingRow, 101);
+    Trace t = Play(st, {{10, 11, kJump}}, 100);
+    EXPECT_EQ(*std::max_element(t.y.begin(), t.y.end()), c.peak) << "ceiling row " << c.ceilingRow;
+    EXPECT_EQ(t.y.back(), 32);
+  }
+}
+
+TEST(ActPlay, SlowCellsChangeTheVerticalSteps) {
+  StageFile st = FloorStage();
+  for (int r = 50; r < 74; r++) st.set(5, r, 318);
+  Trace t = Play(st, {{10, 11, kJump}}, 200);
+  std::vector<int> h = JumpHeights(t);
+  ASSERT_GT(h.size(), 30u);
+  EXPECT_EQ(h[1] - h[0], 6);       // the feet still stand on the floor row
+  for (int i = 2; i <= 9; i++) EXPECT_EQ(h[i] - h[i - 1], 8) << i;  // level 5, slow: 8
+  // Falling at level -4 through slow cells sinks 1 pixel a frame, never 3 (the last
+  // step is the landing snap onto the floor row).
+  int ones = 0;
+  for (size_t i = 1; i + 1 < h.size(); i++) {
+    EXPECT_GE(h[i] - h[i - 1], -1) << i;
+    if (h[i] - h[i - 1] == -1) ones++;
+  }
+  EXPECT_GT(ones, 30);
+}
+
+TEST(ActPlay, WalkingSnapsAgainstWalls) {
+  struct Case { int startCol, wallCol, key, snapX, side; } cases[] = {
+    {5, 8, KEY_RIGHT, 233, WALL_RIGHT},
+    {5, 2, KEY_LEFT, 86, WALL_LEFT},
+    {76, 79, KEY_RIGHT, 2505, WALL_RIGHT},  // columns 75..99 are outside the play field but still block
+  };
+  for (const Case& c : cases) {
+    StageFile st = FloorStage(c.startCol);
+    st.set(c.wallCol, 73, 101);
+    Trace t = Play(st, {{10, 80, c.key}}, 90);
+    // The first frame with the key only turns the player; then 2 pixels a frame.
+    size_t first = 0;
+    while (first < t.x.size() && t.x[first] == c.startCol * 32) first++;
+    ASSERT_LT(first + 1, t.x.size());
+    EXPECT_EQ(std::abs(t.x[first] - c.startCol * 32), 2);
+    EXPECT_EQ(t.x[70], c.snapX);
+    EXPECT_EQ(t.wall[70], c.side);
+    EXPECT_EQ(t.wall.back(), 0);  // released
+  }
+}
+
+TEST(ActPlay, PitFallWithOneHitPointHoldsThePlayerBelowTheStage) {
+  StageFile st;
+  st.start(5, 3);
+  int hp = -1, inv = -1;
+  TestDir dir(false);
+  st.write(1, 1);
+  WriteSuspend(1, 1);
+  std::vector<int> ys;
+  RunAct({}, [&](int f) {
+    if (f >= 3) ys.push_back(player[PLAYER_Y]);
+    if (player[PLAYER_Y] == -14 && hp < 0) {
+      hp = player[PLAYER_HP];
+      inv = player[PLAYER_INVINCIBLE];
+    }
+    return f < 120;
+  });
+  EXPECT_EQ(hp, 0);
+  EXPECT_EQ(inv, 120);
+  EXPECT_EQ(ys.back(), -14);
+  EXPECT_EQ(ys[ys.size() - 10], -14);  // held there
+}
+
+TEST(ActPlay, RotationAgainstALeftWallTurnsItIntoTheFloor) {
+  StageFile st = FloorStage();
+  for (int r = 0; r < 75; r++) st.set(2, r, 105);  // a full-height wall, column 2
+  int finishFrame = -1, rotInfo = -1, counts = -1, under = -1, landedY = -1;
+  std::vector<int> views;
+  TestDir dir(false);
+  st.write(1, 1);
+  WriteSuspend(1, 1);
+  RunAct({{10, 200, KEY_LEFT}, {50, 200, kRotate}}, [&](int f) {
+    if (sn == SN_ROTATE) views.push_back(player[PLAYER_VIEW_ANGLE]);
+    if (finishFrame < 0 && Jump_counts == 1) {
+      finishFrame = f;
+      rotInfo = map_rot_info;
+    }
+    if (finishFrame > 0 && f == finishFrame + 40) {
+      counts = Jump_counts;
+      landedY = player[PLAYER_Y];
+      under = map1_pixel(player[PLAYER_X] + 16, player[PLAYER_Y] - 5);
+      return false;
+    }
+    return f < 400;
+  });
+  ASSERT_GT(finishFrame, 0);
+  std::vector<int> want;
+  for (int a = 5; a <= 90; a += 5) want.push_back(a);
+  EXPECT_EQ(views, want);       // counter-clockwise, 5 degrees a frame, 18 frames
+  EXPECT_EQ(rotInfo, 3);
+  EXPECT_EQ(counts, 1);         // the held rotate binding starts no second rotation
+  EXPECT_EQ(under, 105);        // the wall is under the player now
+  EXPECT_EQ(landedY, 96);       // on top of the rotated wall column (now row 72)
+}
+
+TEST(ActPlay, MapViewerMovesAFreeCameraInsideTheStage) {
+  StageFile st;
+  st.start(0, 0);
+  TestDir dir(false);
+  st.write(1, 1);
+  WriteSuspend(1, 1);
+  int yAfterDown = -1, x = -1, y = -1, timer = -1, scene = -1;
+  RunAct({{3, 12, KEY_DOWN}, {13, 112, KEY_UP}, {13, 112, KEY_RIGHT}, {120, 120, KEY_OK}}, [&](int f) {
+    if (f == 12) yAfterDown = player[PLAYER_Y];
+    if (f == 113) {
+      x = player[PLAYER_X];
+      y = player[PLAYER_Y];
+      timer = play_time[PT_FRAMES];
+    }
+    scene = g_scene;
+    return f < 200;
+  }, [] { gameflag[GF_VIEWER] = 1; });
+  EXPECT_EQ(yAfterDown, 0);
+  EXPECT_EQ(x, 200);
+  EXPECT_EQ(y, 200);
+  EXPECT_EQ(timer, 0);  // no control step runs in the viewer
+  EXPECT_EQ(scene, SCENE_TITLE);
+}
+
+TEST(ActPlay, MissingCollisionLayerEndsTheRunOnItsFirstFrame) {
+  TestDir dir(false);
+  WriteSuspend(1, 51);
+  int frames = 0;
+  RunAct({}, [&](int) { frames++; return true; });
+  EXPECT_EQ(frames, 1);
+  EXPECT_EQ(g_scene, SCENE_ENDING);
+}
+
+}  // namespace
