@@ -1,0 +1,164 @@
+// Scene 2 drawing read back from the screen: camera, tile sheet rows and tile-set
+// shift, HUD digit cells for the stage number, timer and best time, the timer hold,
+// and a hostile suspend record and info block.
+#include <gtest/gtest.h>
+
+#include "act/act.h"
+#include "kit/function.h"
+#include "shell/init.h"
+#include "support/act_fixture.h"
+
+namespace {
+
+// Collision sheet: backing tile index 50; from row 160 on, the tile at (32t, 160 + 32b)
+// has index 60 + 12b + t.
+void WriteTileSheet() {
+  WriteSheet("image/map/map1_1.bmp", 384, 416, [](int x, int y) {
+    if (y < 32) return x < 32 ? 50 : 0;
+    if (y < 160) return 0;
+    return 60 + 12 * ((y - 160) / 32) + x / 32;
+  });
+}
+
+// The digit drawn in the 10x8 cell at (x, y), or -1.
+int DigitAt(int x, int y) {
+  int p = ScreenPixel(x + 4, y + 4);
+  return p >= 10 && p <= 19 ? p - 10 : -1;
+}
+
+int Number2(int x, int y) { return DigitAt(x, y) * 10 + DigitAt(x + 10, y); }
+
+TEST(ActDraw, CameraPutsTheStageCornerUnderThePlayer) {
+  TestDir dir(false);
+  WriteTestPalette();
+  WriteTileSheet();
+  StageFile st;
+  st.set(0, 74, 200);  // backing tile only
+  st.start(0, 0);
+  st.write(1, 1);
+  WriteSuspend(1, 1);
+  int dx = 0, dy = 0, inside = -1, left = -1, below = -1;
+  RunAct({}, [&](int f) {
+    dx = d_x;
+    dy = d_y;
+    inside = ScreenPixel(144, 135);
+    left = ScreenPixel(143, 135);
+    below = ScreenPixel(144, 136);
+    return f < 4;
+  });
+  EXPECT_EQ(dx, -144);
+  EXPECT_EQ(dy, 2264);
+  EXPECT_EQ(inside, 50);
+  EXPECT_NE(left, 50);
+  EXPECT_NE(below, 50);
+}
+
+TEST(ActDraw, TileSheetRowsFollowTheTileSetAndTheQuarterTurns) {
+  struct Case { int tileset, value, quarter, want; } cases[] = {
+    {1, 105, 0, 60 + 5},            // class 1, tile set 1: x 160
+    {2, 105, 0, 60 + 7},            // tile set 2: x 224
+    {1, 105, 1, 60 + 12 + 5},       // one quarter turn: row 192
+    {1, 303, 0, 60 + 12 * 4 + 3},   // class 3: row 288
+    {1, 303, 1, 60 + 12 * 5 + 3},   // row 320
+  };
+  for (const Case& c : cases) {
+    TestDir dir(false);
+    WriteTestPalette();
+    WriteTileSheet();
+    StageFile st;
+    st.floor(74, 200);
+    st.set(6, 73, c.value);  // screen (144 + 32, 104)
+    st.info(INFO_TILESET, c.tileset);
+    st.start(5, 1);
+    st.write(1, 1);
+    WriteSuspend(1, 1);
+    int got = -1;
+    RunAct({}, [&](int f) {
+      if (f == 3) map_rot_info = c.quarter;
+      got = ScreenPixel(176 + 16, 104 + 16);
+      return f < 5;
+    });
+    EXPECT_EQ(got, c.want) << c.tileset << " " << c.value << " " << c.quarter;
+  }
+}
+
+TEST(ActDraw, HudShowsStageNumberTimerAndBestTime) {
+  TestDir dir(false);
+  WriteTestPalette();
+  WriteFontSheet();
+  StageFile st;
+  st.floor(74);
+  st.start(5, 1);
+  st.write(1, 37);
+  WriteSuspend(1, 37);
+  int stageNo = -1, rot = -1, mm = -1, ss = -1, ff = -1, b1 = -1, b2 = -1, b3 = -1;
+  int hold[3] = {-1, -1, -1};
+  RunAct({}, [&](int f) {
+    if (f == 5) {
+      play_time[PT_FRAMES] = 57;
+      play_time[PT_SECONDS] = 34;
+      play_time[PT_MINUTES] = 12;
+    }
+    if (f == 6) {
+      stageNo = Number2(70, 2);
+      rot = Number2(280, 2);
+      mm = Number2(50, 230);
+      ss = Number2(80, 230);
+      ff = Number2(110, 230);
+      b1 = Number2(200, 230);
+      b2 = Number2(230, 230);
+      b3 = Number2(260, 230);
+      play_time[PT_FRAMES] = 58;
+      play_time[PT_SECONDS] = 59;
+      play_time[PT_MINUTES] = 59;
+    }
+    if (f == 9) {
+      hold[0] = Number2(50, 230);
+      hold[1] = Number2(80, 230);
+      hold[2] = Number2(110, 230);
+    }
+    return f < 9;
+  });
+  EXPECT_EQ(stageNo, 37);
+  EXPECT_EQ(rot, 0);
+  EXPECT_EQ(mm, 12);
+  EXPECT_EQ(ss, 34);
+  EXPECT_EQ(ff, 58);
+  EXPECT_EQ(b1, 10);  // default best time 10:59:59
+  EXPECT_EQ(b2, 59);
+  EXPECT_EQ(b3, 59);
+  // Past 59 minutes the timer holds at 59:59:59.
+  EXPECT_EQ(hold[0], 59);
+  EXPECT_EQ(hold[1], 59);
+  EXPECT_EQ(hold[2], 59);
+}
+
+TEST(ActDraw, HostileSuspendRecordAndInfoBlockStayInsideTheTables) {
+  TestDir dir(false);
+  WriteTestPalette();
+  WriteFontSheet();
+  WriteTileSheet();
+  StageFile st;
+  st.floor(74);
+  st.info(INFO_TILESET, 0x40000000);
+  st.info(INFO_START_COL, 0x7fffffff);
+  st.info(INFO_START_ROW, -0x7fffffff);
+  st.write(2, 1000000);
+  WriteSuspend(2, 1000000);
+  int best = -1, x = -1, y = -1, scene = -1;
+  RunAct({}, [&](int f) {
+    best = Number2(200, 230);
+    if (f == 1) {
+      x = player[PLAYER_X];
+      y = player[PLAYER_Y];
+    }
+    scene = g_scene;
+    return f < 6;
+  });
+  EXPECT_EQ(best, 0);       // no record exists for stage 1000000
+  EXPECT_EQ(x, 99 * 32);    // start cell held inside the grid
+  EXPECT_EQ(y, 0);
+  EXPECT_EQ(scene, SCENE_ACT);
+}
+
+}  // namespace
