@@ -43,3 +43,11 @@ void draw_snack(Img& im, int x, int y, int category, int variant, int quarter);
 Img make_background(int area);
 // One stage icon (index 0..49).
 Img make_stage_icon(int k);
+
+// A rounded window: dark rim, light inner edge, body of `ramp` (shade `body`).
+void panel(Img& im, int x, int y, int w, int h, int ramp, int body = 2);
+// Text helpers with the house colours: labels cream on a dark shadow.
+void label(Img& im, int x, int y, const std::string& s);
+void label_c(Img& im, int cx, int y, const std::string& s);  // centred on cx
+// Large lettering centred on cx (10x14 letters).
+void heading(Img& im, int cx, int y, const std::string& s, int ramp);

@@ -11,12 +11,10 @@ enum Ramp {
   DUSK, DEEP, LILAC, OLIVE, CORAL, CHOCO, CREAM, ROSE, RAMP_COUNT
 };
 
-enum : uint8_t {
-  KEY = 0,            // transparent in every keyed picture; the rotation fill colour
-  BLACK = 249,        // exact black, the screen-clear colour
-  WHITE = 250,        // exact white, the rope colour
-  OUTLINE = 251,      // deep outline colour for sprites
-};
+constexpr uint8_t KEY = 0;        // transparent in every keyed picture; the rotation fill colour
+constexpr uint8_t BLACK = 249;    // exact black, the screen-clear colour
+constexpr uint8_t WHITE = 250;    // exact white, the rope colour
+constexpr uint8_t OUTLINE = 251;  // deep outline colour for sprites
 
 constexpr int kRampLen = 8;
 
