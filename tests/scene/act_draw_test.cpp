@@ -6,7 +6,12 @@
 #include "act/act.h"
 #include "kit/function.h"
 #include "shell/init.h"
+#include "kit/util_snd.h"
 #include "support/act_fixture.h"
+#include "support/front_fixture.h"
+
+#include <cstdio>
+#include <string>
 
 namespace {
 
@@ -159,6 +164,116 @@ TEST(ActDraw, HostileSuspendRecordAndInfoBlockStayInsideTheTables) {
   EXPECT_EQ(x, 99 * 32);    // start cell held inside the grid
   EXPECT_EQ(y, 0);
   EXPECT_EQ(scene, SCENE_ACT);
+}
+
+// Stage icons on the portrait sheet: stage k's icon has index 150 + k - 1.
+void WriteCutinSheet() {
+  WriteSheet("image/player/cutin.bmp", 320, 320, [](int x, int y) {
+    return y >= 160 ? 150 + x / 32 + 10 * ((y - 160) / 32) : 0;
+  });
+}
+
+void SetLiveSnacks(int n) {
+  for (int i = 0; i < ENEMY_MAX; i++) {
+    enemy[i][ENEMY_ALIVE] = i < n ? 1 : 0;
+    enemy[i][ENEMY_CATEGORY] = 1;
+    enemy[i][ENEMY_X] = 3000;
+    enemy[i][ENEMY_Y] = 2000;
+  }
+}
+
+TEST(ActDraw, StageIconUncoversAsSnacksAreCaughtAndTheLastOneIsAnnounced) {
+  TestDir dir(false);
+  WriteTestPalette();
+  WriteFontSheet();
+  WriteCutinSheet();
+  StageFile st;
+  st.floor(74);
+  st.start(5, 1);
+  st.write(1, 3);
+  WriteSuspend(1, 3);
+  int edgeIn = -1, edgeOut = -1, timerAtOne = -1, message = -1, timerAtZero = -1;
+  RunAct({}, [&](int f) {
+    if (f == 3) {
+      SetLiveSnacks(4);
+      all_snack_count = 10;
+    }
+    if (f == 4) {  // 32 - 400 / 31 = 20 pixels of the icon of stage 3
+      edgeIn = ScreenPixel(272 + 19, 180);
+      edgeOut = ScreenPixel(272 + 20, 180);
+      SetLiveSnacks(1);
+    }
+    if (f == 6) {
+      timerAtOne = player[PLAYER_LAST_SNACK_TIMER];
+      message = ScreenPixel(120, 144);
+      SetLiveSnacks(0);
+    }
+    if (f == 7) timerAtZero = player[PLAYER_LAST_SNACK_TIMER];
+    return f < 7;
+  });
+  EXPECT_EQ(edgeIn, 152);
+  EXPECT_NE(edgeOut, 152);
+  EXPECT_EQ(timerAtOne, 179);   // set to 180 by the count becoming 1, then shown once
+  EXPECT_EQ(message, 100 + 160 / 8);
+  EXPECT_EQ(timerAtZero, 0);    // catching the last one clears it at once
+}
+
+TEST(ActDraw, InvinciblePlayerBlinksOnOddCounts) {
+  TestDir dir(false);
+  WriteTestPalette();
+  WriteSheet("image/player/ri0.bmp", 256, 576, [](int, int) { return 200; });
+  WriteSheet("image/bak/1_256.bmp", 320, 240, [](int, int) { return 30; });
+  StageFile st;
+  st.info(INFO_TILESET, 1);  // background picture 1 in slot 112
+  st.floor(74);
+  st.start(5, 1);
+  st.write(1, 1);
+  WriteSuspend(1, 1);
+  int shown = 0;
+  RunAct({}, [&](int f) {
+    if (f == 4) player[PLAYER_INVINCIBLE] = 120;
+    if (f > 4 && f <= 124 && ScreenPixel(160, 120) == 200) shown++;
+    return f < 124;
+  }, [] { gameflag[GF_PLAYER_SHEET] = 0; });
+  EXPECT_EQ(shown, 60);
+}
+
+TEST(ActDraw, MusicChoiceAtRunStart) {
+  struct Case { int area, keep, stage, track; bool plays; } cases[] = {
+    {1, 0, 17, 2, true},    // area music: stages 11..20 play track 2
+    {1, 0, 17, 1, false},   // ... and not track 1
+    {0, 0, 17, -1, false},  // no area request: only the first stage of an area starts music
+    {0, 0, 21, 3, true},
+    {1, 1, 21, 3, true},
+    {0, 1, 21, -1, false},  // keep: nothing starts
+  };
+  FILE* built = fopen(TG_RUNTIME_DIR "/sound/bgm/01.ogg", "rb");
+  if (!built) GTEST_SKIP() << "the music tracks are not built";
+  fclose(built);
+  for (const Case& c : cases) {
+    TestDir dir(false);
+    WriteFrontFixture();
+    for (int t = 0; t < 7; t++)
+      if (t != c.track) remove(("sound/bgm/0" + std::to_string(t + 1) + ".ogg").c_str());
+    StageFile st;
+    st.floor(74);
+    st.start(5, 1);
+    st.write(1, c.stage);
+    WriteSuspend(1, c.stage);
+    int playing = -1, area = -1, keep = -1;
+    RunAct({}, [&](int) {
+      playing = soundMusicPlaying();
+      area = gameflag[GF_AREA_MUSIC];
+      keep = gameflag[GF_KEEP_MUSIC];
+      return false;
+    }, [&] {
+      gameflag[GF_AREA_MUSIC] = c.area;
+      gameflag[GF_KEEP_MUSIC] = c.keep;
+    });
+    EXPECT_EQ(playing == 1, c.plays) << c.area << c.keep << " stage " << c.stage << " track " << c.track;
+    EXPECT_EQ(area, 0);
+    EXPECT_EQ(keep, 0);
+  }
 }
 
 }  // namespace
