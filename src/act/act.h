@@ -142,6 +142,10 @@ int stage_start_y();
 // the info block and the backgrounds, places the map-viewer marker and creates the
 // items and snacks. Returns 0, or -1 when the collision layer cannot be read.
 int stage_load(int w, int n);
+// In-stage reload for an edge exit or a pit: frees every item, snack and flying
+// picture (sparks stay) and loads stage n of the current world with stage_load.
+// The caller places the player. Returns stage_load's result.
+int stage_reload(int n);
 
 // ---- player (act_player.cpp) ---------------------------------------------------
 enum PlayerField {

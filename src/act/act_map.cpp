@@ -83,3 +83,10 @@ int stage_load(int w, int n) {
   place_objects(0);
   return rc == 0 ? 0 : -1;
 }
+
+int stage_reload(int n) {
+  memset(item, 0, sizeof item);
+  memset(enemy, 0, sizeof enemy);
+  memset(pshotf, 0, sizeof pshotf);
+  return stage_load(stage, n);
+}
