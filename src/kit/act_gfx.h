@@ -1,6 +1,13 @@
-// Colour lookup for the action stage: the pixel value of an RGB colour in a slot's
-// format (its palette index on 8-bit surfaces).
+// Action-stage helpers for the kit: colour lookup in a slot's format, and the turned
+// blit of one rectangle of a slot (the part of the rotation snapshot that can reach
+// the screen).
 #pragma once
 
 // -1 when the slot is empty.
 int MapSlotColor(int slot, int r, int g, int b);
+
+// Draws the w x h rectangle at (srcX, srcY) of the slot turned by angle degrees
+// counter-clockwise (no zoom, no smoothing), centred on (centreX, centreY), keyed
+// and coloured as BltRectRotZoom draws the whole slot. The rectangle is clipped to
+// the slot.
+void BltRectRotPart(int slot, int centreX, int centreY, int srcX, int srcY, int w, int h, double angle);
