@@ -1,2 +1,0 @@
-#include "gen.h"
-void gen_sounds(const std::string&) {}
