@@ -5,6 +5,7 @@
 #   scripts/arm-sysroot.sh            install what is missing, print the sysroot path last
 #   TG_ARM_CACHE=DIR                  where the download cache and the sysroot live
 #                                     (default ${XDG_CACHE_HOME:-$HOME/.cache}/tumblegate-arm)
+#   exit code 3                       the toolchain or the armel packages cannot be had here
 #
 # The toolchain (g++-arm-linux-gnueabi, qemu-user) comes from the host's apt, as root or via
 # sudo. The armel -dev packages do not co-install with the host's own, so they are fetched with a
@@ -42,9 +43,9 @@ install_toolchain() {
   command -v dpkg-deb >/dev/null 2>&1 || missing+=(dpkg)
   [ ${#missing[@]} -eq 0 ] && return 0
   log "installing ${missing[*]}"
-  as_root apt-get update -qq
+  as_root apt-get update -qq || true
   as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
-    "${missing[@]}" >/dev/null
+    "${missing[@]}" >/dev/null || { log "cannot install ${missing[*]}"; exit 3; }
 }
 
 # Debian's own archives as the host's apt knows them: "URI SUITE COMPONENT" per line.
@@ -67,12 +68,12 @@ write_apt_config() {
   local sources
   sources=$(debian_sources)
   if [ -z "$sources" ]; then
-    as_root apt-get update -qq
+    as_root apt-get update -qq || true
     sources=$(debian_sources)
   fi
   if [ -z "$sources" ]; then
     log "the host's apt lists no Debian archive to fetch armel packages from"
-    return 1
+    exit 3
   fi
   local opts="arch=armel"
   [ -r /usr/share/keyrings/debian-archive-keyring.gpg ] &&
@@ -107,9 +108,10 @@ EOF
 fetch_debs() {
   export APT_CONFIG=$aptdir/apt.conf
   log "updating the armel package lists"
-  apt-get update -qq
+  apt-get update -qq || { log "cannot fetch the armel package lists"; exit 3; }
   log "downloading ${packages[*]} and their dependencies"
-  apt-get install -y -qq --download-only "${packages[@]}" >/dev/null
+  apt-get install -y -qq --download-only "${packages[@]}" >/dev/null ||
+    { log "cannot download the armel packages"; exit 3; }
   unset APT_CONFIG
 }
 

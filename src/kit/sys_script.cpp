@@ -2,6 +2,7 @@
 #include "kit/sys_script.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 static ScriptDevices s_dev;       // what the script holds now
@@ -61,7 +62,12 @@ void SysDelay(uint32_t ms) { s_clock += ms; }
 int SysPollEvent() {
   s_frame++;
   if (s_fn) s_fn(s_frame, &s_dev, s_user);
-  if (s_frame == s_quitAt || s_frame >= s_maxFrames) return SYS_EVENT_QUIT;
+  if (s_frame >= s_maxFrames) {
+    // A script that never ends its run is a failing test, on every build variant.
+    fprintf(stderr, "script ran past %d frames without quitting\n", s_maxFrames);
+    abort();
+  }
+  if (s_frame == s_quitAt) return SYS_EVENT_QUIT;
   return SYS_EVENT_NONE;
 }
 

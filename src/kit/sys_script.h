@@ -20,7 +20,7 @@ void ScriptReset();                          // frame 0, clock 1000 ms, nothing 
 void ScriptSetJoystick(int present);         // whether joystick 0 exists for SysJoyOpen
 void ScriptOnFrame(ScriptFrameFn fn, void* user);
 void ScriptQuitAt(int frame);                // the poll of this frame returns a quit event
-void ScriptMaxFrames(int frames);            // safety net: quit after this many frames
+void ScriptMaxFrames(int frames);            // safety net: abort the test past this many frames
 void ScriptAddWork(uint32_t ms);             // the clock jumps as if the frame worked that long
 int ScriptFrame();                           // polls so far
 uint32_t ScriptClock();

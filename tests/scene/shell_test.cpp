@@ -82,17 +82,19 @@ TEST(Shell, ShortConfigKeepsZerosBeyondItsEnd) {
   EXPECT_EQ(cfg[121], 50);
 }
 
+#ifndef TG_GP2X
 TEST(Shell, WindowCloseInTheFirstFrameStillSaves) {
   TestDir dir;
   EXPECT_EQ(RunProgram({}, 1), 0);
   EXPECT_EQ(ScriptFrame(), 1);
   EXPECT_EQ(ReadFileBytes("save/config").size(), 4096u);
 }
+#endif
 
 TEST(Shell, AnUnwritableSaveFolderIsIgnored) {
   TestDir dir;
   ASSERT_EQ(system("rm -rf save"), 0);
-  EXPECT_EQ(RunProgram({}, 3), 0);
+  EXPECT_EQ(RunProgram(kQuit, -1), 0);
   EXPECT_TRUE(ReadFileBytes("save/config").empty());
 }
 

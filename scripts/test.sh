@@ -1,0 +1,74 @@
+#!/usr/bin/env bash
+# Installs what a fresh Debian machine lacks, builds everything and runs every test:
+#   1. the desktop build (game, tools, generated data, plug-ins) and its tests;
+#   2. the handheld variant built for this machine, with the same tests;
+#   3. the game and its tests under AddressSanitizer + UndefinedBehaviorSanitizer;
+#   4. the handheld program cross-built for ARM and tested under emulation.
+# Ends with one line that adds up every test run.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+ROOT=$PWD
+JOBS=$(nproc)
+
+scripts/deps.sh
+if [ -x plugins/setup.sh ]; then
+  plugins/setup.sh || echo "plug-in setup could not install everything; the Windows plug-in tests will be skipped"
+fi
+
+passed=0
+failed=0
+status=0
+# Runs ctest in a build folder and adds its counts to the totals.
+run_ctest() {
+  local dir=$1 log
+  log=$(mktemp)
+  set +e
+  (cd "$dir" && ctest -j"$JOBS" --output-on-failure --timeout 600) 2>&1 | tee "$log"
+  local rc=${PIPESTATUS[0]}
+  set -e
+  local line
+  line=$(grep -E 'tests passed, [0-9]+ tests failed out of [0-9]+' "$log" | tail -n 1 || true)
+  if [ -n "$line" ]; then
+    local nfail total
+    nfail=$(echo "$line" | sed -E 's/.* ([0-9]+) tests failed out of ([0-9]+).*/\1/')
+    total=$(echo "$line" | sed -E 's/.* ([0-9]+) tests failed out of ([0-9]+).*/\2/')
+    passed=$((passed + total - nfail))
+    failed=$((failed + nfail))
+  fi
+  [ "$rc" -eq 0 ] || status=1
+  rm -f "$log"
+}
+
+echo "== desktop build"
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build -j"$JOBS"
+run_ctest build
+
+echo "== handheld variant on this machine"
+cmake -S . -B build-gp2x -DTG_GP2X=ON -DTG_BUILD_TOOLS=OFF -DTG_BUILD_PLUGINS=OFF \
+  -DTG_RUNTIME_DIR="$ROOT/build/runtime" >/dev/null
+cmake --build build-gp2x -j"$JOBS"
+run_ctest build-gp2x
+
+echo "== sanitizers"
+cmake -S . -B build-asan -DTG_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug -DTG_GENERATE_DATA=OFF \
+  -DTG_RUNTIME_DIR="$ROOT/build/runtime" >/dev/null
+cmake --build build-asan -j"$JOBS"
+ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 run_ctest build-asan
+
+if [ -x scripts/arm-test.sh ]; then
+  echo "== handheld program for ARM"
+  set +e
+  scripts/arm-test.sh
+  rc=$?
+  set -e
+  if [ -f build-arm/ctest-summary.txt ]; then
+    read -r p f < build-arm/ctest-summary.txt
+    passed=$((passed + p))
+    failed=$((failed + f))
+  fi
+  [ "$rc" -eq 0 ] || status=1
+fi
+
+echo "all: $passed passed, $failed failed"
+exit $status
