@@ -2,6 +2,7 @@
 // against a wall, the map viewer and a missing stage.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "act/act.h"
@@ -71,17 +72,18 @@ TEST(ActPlay, JumpRisesSixtyFourPixelsWithTheListedSteps) {
   EXPECT_EQ(*std::max_element(h.begin(), h.end()), 96);
 }
 
-TEST(ActPlay, CeilingCutsTheJump) {
-  struct Case { int ceilingRow, peak; } cases[] = {
-    {72, 38},  // ceiling right above the head: one 6-pixel step, then back down
-    {71, 68},  // one free cell: cut when the head probe reaches the ceiling, after 36 pixels
+TEST(ActPlay, CeilingsCutTheJumpAndOneWayFloorsLetItThrough) {
+  struct Case { int row, value, peak, end; } cases[] = {
+    {72, 101, 38, 32},  // ceiling right above the head: one 6-pixel step, then back down
+    {71, 101, 68, 32},  // one free cell: cut when the head probe reaches it, after 36 pixels
+    {72, 600, 96, 96},  // a one-way floor above: passed on the way up, landed on at the top
   };
   for (const Case& c : cases) {
     StageFile st = FloorStage();
-    st.set(5, c.ceilingRow, 101);
+    st.set(5, c.row, c.value);
     Trace t = Play(st, {{10, 11, kJump}}, 100);
-    EXPECT_EQ(*std::max_element(t.y.begin(), t.y.end()), c.peak) << "ceiling row " << c.ceilingRow;
-    EXPECT_EQ(t.y.back(), 32);
+    EXPECT_EQ(*std::max_element(t.y.begin(), t.y.end()), c.peak) << "row " << c.row << " value " << c.value;
+    EXPECT_EQ(t.y.back(), c.end) << "row " << c.row << " value " << c.value;
   }
 }
 
@@ -176,6 +178,32 @@ TEST(ActPlay, RotationAgainstALeftWallTurnsItIntoTheFloor) {
   EXPECT_EQ(counts, 1);         // the held rotate binding starts no second rotation
   EXPECT_EQ(under, 105);        // the wall is under the player now
   EXPECT_EQ(landedY, 96);       // on top of the rotated wall column (now row 72)
+}
+
+TEST(ActPlay, PauseOpensFromPlayButNotDuringARotation) {
+  const int kPause = KEY_X;  // default binding 6
+  {
+    Trace t = Play(FloorStage(), {{10, 10, kPause}}, 20);
+    EXPECT_EQ(t.sn.back(), SN_PAUSE);
+  }
+  StageFile st = FloorStage();
+  for (int r = 0; r < 75; r++) st.set(2, r, 105);
+  Trace t = Play(st, {{10, 200, KEY_LEFT}, {50, 200, kRotate}}, 120, nullptr);
+  size_t first = std::find(t.sn.begin(), t.sn.end(), SN_ROTATE) - t.sn.begin();
+  ASSERT_LT(first, t.sn.size());
+  // Pushes of the pause binding during the turn change nothing.
+  TestDir dir(false);
+  st.write(1, 1);
+  WriteSuspend(1, 1);
+  std::vector<int> sns;
+  int from = static_cast<int>(first) + 3 + 3;
+  RunAct({{10, 200, KEY_LEFT}, {50, 200, kRotate}, {from, from, kPause}, {from + 4, from + 4, kPause}},
+         [&](int f) {
+           sns.push_back(sn);
+           return f < from + 30;
+         });
+  EXPECT_EQ(std::count(sns.begin(), sns.end(), SN_PAUSE), 0);
+  EXPECT_EQ(Jump_counts, 1);
 }
 
 TEST(ActPlay, MapViewerMovesAFreeCameraInsideTheStage) {

@@ -103,8 +103,9 @@ RunState* s_run;
 void frame_fn(int frame, ScriptDevices* dev, void*) {
   // Quick start: play begins on the third frame whether or not the banner pass ran.
   if (frame == 2 && sn == SN_START) sn = SN_PLAY;
+  // A stopped run ends after this frame, as a quit request would end it.
   if (frame > 0 && !s_run->stopped && s_run->each && !s_run->each(frame)) s_run->stopped = true;
-  if (s_run->stopped) ScriptQuitAt(frame + 1);
+  if (s_run->stopped) scene_exit = 0;
   for (int k = 0; k < KEY_COUNT; k++) {
     bool held = false;
     for (const Press& p : s_run->presses)
