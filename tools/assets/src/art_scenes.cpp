@@ -105,9 +105,9 @@ Img bg_cave() {
   for (int x = 0; x < 320; x += 1) {
     double n = fbm(x * 0.05, 1.0, 31, 3);
     int len = (int)(n * 60) + ((x * 7) % 13 == 0 ? 20 : 0);
-    for (int y = 0; y < len; ++y) put(c, x, y, R(DEEP, 1 + (y > len - 3)));
+    for (int y = 0; y < len; ++y) put(c, x, y, R(DEEP, 2 + (y > len - 3) * 2));
     int up = (int)(fbm(x * 0.04, 2.0, 33, 3) * 50);
-    for (int y = 240 - up; y < 240; ++y) put(c, x, y, R(DEEP, 1 + (y < 242 - up)));
+    for (int y = 240 - up; y < 240; ++y) put(c, x, y, R(DEEP, 2 + (y < 242 - up) * 2));
   }
   // glowing crystal clusters
   for (int k = 0; k < 9; ++k) {
@@ -202,10 +202,11 @@ Pose cheer_pose() {
 
 Img logo_sheet(bool mirror) {
   Img c = img_new(300, 160);
-  // subtitle in the unused top part
-  label_c(c, 150, 40, mirror ? "MIRROR WORLD" : "TURN THE WORLD AROUND");
-  // ribbon behind the letters
-  panel(c, 6, 102, 288, 50, mirror ? PURPLE : NAVY, 2);
+  // the logo is the 300x96 area at (0, 64): a plate, the tumbling letters
+  // over it, and a subtitle ribbon underneath
+  panel(c, 4, 80, 292, 40, mirror ? PURPLE : NAVY, 2);
+  panel(c, 60, 122, 180, 16, mirror ? PINK : RED, 3);
+  label_c(c, 150, 126, mirror ? "MIRROR WORLD" : "TURN THE WORLD AROUND");
   const char* word = "TUMBLEGATE";
   int ramp = mirror ? PINK : GOLD;
   int x = 14;
@@ -213,12 +214,14 @@ Img logo_sheet(bool mirror) {
     std::string ch(1, word[i]);
     Img t = img_new(40, 44);
     big_text(t, 2, 6, ch, 2, ramp, OUTLINE, 2, 0);
-    // letters tumble: every other one sits a little higher, the G is turned
+    // letters tumble: every other one sits a little higher, the G lies on its side
     if (word[i] == 'G') t = rot_cw(crop(t, 0, 0, 40, 40), 3);
-    int dy = (i % 2) ? -4 : 2;
-    blit(c, t, x, 72 + dy);
-    x += (word[i] == 'M' ? 27 : 27);
+    int dy = (i % 2) ? -3 : 2;
+    blit(c, t, x, 74 + dy);
+    x += 27;
   }
+  // a small emblem in the unused top part of the sheet
+  label_c(c, 150, 28, mirror ? "- MIRROR -" : "- TUMBLEGATE -");
   return c;
 }
 
@@ -335,7 +338,6 @@ Img option_layout(bool world2) {
   heading(c, 160, 18, "OPTIONS", SKY);
   const char* rows[6] = {"MUSIC TEST", "SOUND TEST", "UP KEY JUMPS", "QUICK START", "GALLERY", "ENDING"};
   for (int r = 0; r < 6; ++r) label(c, 60, 56 + 8 * r, rows[r]);
-  label(c, 60, 176, "EXIT");
   panel(c, 24, 170, 272, 20, NAVY, 1);
   label(c, 60, 176, "EXIT");
   fill_rect(c, 40, 170, 16, 20, 0);

@@ -181,6 +181,29 @@ Mat block(const Style& s, int style, int seed) {
   return m;
 }
 
+// Walk-blocking wall tiles (values 120 and up): a pillar, or a lattice screen.
+Mat wall(const Style& s, int kind, int seed) {
+  Mat m;
+  mat_clear(m);
+  for (int y = 0; y < T; ++y)
+    for (int x = 0; x < T; ++x) {
+      if (kind == 0) {  // pillar: shaft with fluting, capital and base blocks
+        bool cap = y < 5 || y >= T - 5;
+        if (!cap && (x < 5 || x >= T - 5)) continue;
+        int l = cap ? 4 : 4 + ((x - 5) % 6 == 1) - ((x - 5) % 6 == 4);
+        l += hash01(x, y, seed) > 0.9;
+        mat_set(m, x, y, cap ? s.mortar : s.brick, l, cap ? (y < 5 ? 1 : 2) : 3);
+      } else {          // lattice: crossed slats in a frame
+        bool frame = x < 3 || y < 3 || x >= T - 3 || y >= T - 3;
+        bool slat = ((x + y) % 10 < 3) || ((x - y + 40) % 10 < 3);
+        if (!frame && !slat) continue;
+        mat_set(m, x, y, frame ? s.mortar : s.brick, frame ? 3 : 5, frame ? 1 : 2 + ((x + y) % 10 < 3));
+      }
+    }
+  mat_pad(m, 15);
+  return m;
+}
+
 // ---- Props: geometry turned by quarter turns, light fixed ----
 
 using PropFn = std::function<void(Img&, const Turn&, const Style&, int seed)>;
@@ -452,10 +475,14 @@ void gen_tiles() {
     Img col = img_new(1024, 416), deco = img_new(1024, 416);
     blit(col, backing_tile(world), 0, 0);
     for (int q = 0; q < 4; ++q) {
+      // columns 0..19: ground and block of each area's style in turn, so a
+      // tile set b (shifted by 2b - 2) starts on its own area's pair;
+      // columns 20..31: that area's wall pillar and lattice (tiles 20, 21)
       for (int j = 0; j < 32; ++j) {
-        int style = (j / 2) % 5, kind = j % 2;
+        int style = (j < 20 ? j / 2 : (j - 20) / 2) % 5, kind = j % 2;
         const Style& s = kStyles[ws][style];
-        Mat m = kind == 0 ? ground(s, style, 11 + style * 5 + world) : block(s, style, 17 + style * 3 + world);
+        Mat m = j >= 20 ? wall(s, kind, 23 + j + world)
+                        : kind == 0 ? ground(s, style, 11 + style * 5 + world) : block(s, style, 17 + style * 3 + world);
         blit(col, mat_light(mat_rot(m, q)), 32 * j, 160 + 32 * q);
       }
       auto pl = props();

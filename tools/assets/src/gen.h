@@ -8,6 +8,10 @@
 void emit(const std::string& rel, const Img& im);
 // Adds a picture only to the contact sheets (mock screens).
 void emit_contact_only(const std::string& name, const Img& im);
+// A picture written earlier in this run (nullptr when none has that path).
+const Img* emitted(const std::string& rel);
+// Composes screens the way the game's scenes draw them, for the contact sheets.
+void make_mock_screens(const std::string& dir);
 
 // Character poses: one set of joint values per animation frame.
 struct Pose {

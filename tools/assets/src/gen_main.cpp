@@ -52,6 +52,12 @@ void emit(const std::string& rel, const Img& im) {
 
 void emit_contact_only(const std::string& name, const Img& im) { g_contact.push_back({name, im}); }
 
+const Img* emitted(const std::string& rel) {
+  for (const Entry& e : g_contact)
+    if (e.name == rel) return &e.im;
+  return nullptr;
+}
+
 int main(int argc, char** argv) {
   if (argc < 2) {
     std::fprintf(stderr, "usage: %s OUTPUT_DIR [--contact DIR] [--no-sound]\n", argv[0]);
@@ -73,9 +79,13 @@ int main(int argc, char** argv) {
   gen_scenes();
   if (sound) gen_sounds(g_out);
   if (!contact.empty()) {
+    make_mock_screens(contact);
     std::vector<const Entry*> big, small;
     for (const Entry& e : g_contact) (e.im.w >= 300 && e.im.h >= 200 ? big : small).push_back(&e);
-    contact_sheet(contact + "/sprites.png", small, 1400, 2);
+    std::vector<const Entry*> tiles, sprites;
+    for (const Entry* e : small) (e->name.find("image/map/") == 0 ? tiles : sprites).push_back(e);
+    contact_sheet(contact + "/sprites.png", sprites, 1400, 2);
+    contact_sheet(contact + "/tiles.png", tiles, 2100, 1);
     contact_sheet(contact + "/screens.png", big, 1400, 1);
   }
   std::printf("tg_assetgen: %d pictures written to %s\n", g_written, g_out.c_str());
