@@ -232,8 +232,8 @@ Img title_art() {
   const char* rows[7] = {"START", "MAP VIEW", "REPLAY", "STAGE SELECT", "TUTORIAL", "OPTIONS", "QUIT"};
   for (int r = 0; r < 7; ++r) label(c, 80 + 34, 116 + 16 * r, rows[r]);
   // stage number plate and replay-mode plate
-  panel(c, 80 + 142, 110, 52, 26, NAVY, 2);
-  text(c, 80 + 148, 113, "NO.", R(SKY, 6), OUTLINE);
+  panel(c, 80 + 142, 100, 52, 32, NAVY, 2);
+  text(c, 80 + 148, 106, "STAGE", R(SKY, 6), OUTLINE);
   panel(c, 80 + 144, 146, 72, 18, NAVY, 2);
   // bottom bar for the record line
   for (int x = 0; x < 400; ++x)
@@ -244,8 +244,8 @@ Img title_art() {
 Img title_hero() {
   Img c = img_new(210, 240);
   Pose p;
-  p.armF = 150;
-  p.armB = -20;
+  p.armF = 25;
+  p.armB = 155;
   p.legF = 14;
   p.legB = -10;
   p.kneeF = 10;

@@ -66,7 +66,7 @@ std::vector<float> effect(int n) {
       Mix m = mix_new(secs(0.45), false);
       Instr b{SQUARE, 0.5, 0.002, 0.1, 0.7, 0.1, 0.8, 18, 3000, 0.5, 0, -36};
       mix_note(m, b, 0, secs(0.32), 76, 1, 1);
-      return finish(m, 0.8);
+      return finish(m, 0.6);
     }
     case 2: {  // catch: a quick rising sparkle
       Mix m = mix_new(secs(0.45), false);
@@ -87,7 +87,7 @@ std::vector<float> effect(int n) {
       Instr b = tone(SQUARE, 0.5, 0.002, 0.05, 0.8, 0.02, 0.4, 0, 1500);
       mix_note(m, b, 0, secs(0.08), 43, 1, 1);
       mix_note(m, b, secs(0.13), secs(0.1), 42, 1, 2);
-      return finish(m, 0.7);
+      return finish(m, 0.5);
     }
     case 5: {  // menu select: a short blip
       Mix m = mix_new(secs(0.07), false);
