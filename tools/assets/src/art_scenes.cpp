@@ -82,15 +82,38 @@ Img bg_canyon() {
   for (int k = 0; k < 4; ++k) fill_rect(c, 110, 128 + k * 8, 100, 2, R(DUSK, 5));
   cloud(c, 60, 40, 60, DUSK, 4);
   cloud(c, 250, 60, 50, DUSK, 4);
-  // mesas: flat-topped layers
-  const int base[3] = {150, 172, 196};
-  const int lvl[3] = {3, 2, 1};
-  for (int l = 0; l < 3; ++l)
-    for (int x = 0; x < 320; ++x) {
-      double n = fbm(x * 0.015, l * 3.0, 21 + l, 3);
-      int top = base[l] - (n > 0.5 ? (int)(30 - 10 * l) : (int)(n * 20));
-      for (int y = top; y < 240; ++y) put(c, x, y, R(l == 2 ? PLUM : CORAL, lvl[l] + ((y - top) < 2 ? 2 : 0)));
+  // mesas: three layers of flat-topped buttes with striped cliff faces, lit
+  // from the left, darker and nearer layer by layer
+  const int base[3] = {150, 176, 204};
+  for (int l = 0; l < 3; ++l) {
+    int ramp = l == 2 ? PLUM : CORAL, lvl = 3 - l;
+    int x = -(int)(hash01(l, 0, 41) * 40);
+    int k = 0;
+    while (x < 320) {
+      int w = 30 + (int)(hash01(k, l, 43) * 60), gap = 10 + (int)(hash01(k, l, 47) * 40);
+      int top = base[l] - 10 - (int)(hash01(k, l, 53) * (34 - 8 * l));
+      for (int i = 0; i < w + 8; ++i) {
+        int xx = x + i;
+        // sloped scree at both feet
+        int t = top;
+        if (i < 4) t = top + (4 - i) * 3;
+        if (i >= w + 4) t = top + (i - w - 3) * 3;
+        for (int y = std::max(0, t); y < 240; ++y) {
+          int v = lvl;
+          if (i < 6) v += 1;                      // lit left face
+          if (i > w) v -= 1;                      // shadowed right face
+          if ((y - top) % 7 == 3 && y > top + 2) v -= 1;  // strata
+          if (y == t) v += 2;                     // rim
+          put(c, xx, y, R(ramp, v));
+        }
+      }
+      x += w + gap;
+      ++k;
     }
+    // valley floor of this layer
+    for (int xx = 0; xx < 320; ++xx)
+      for (int y = base[l]; y < 240; ++y) put(c, xx, y, R(ramp, lvl - (y - base[l] > 20)));
+  }
   for (int k = 0; k < 3; ++k) {
     int x = 40 + k * 25, y = 60 + k * 8;
     line(c, x - 4, y - 2, x, y, R(PLUM, 1));
