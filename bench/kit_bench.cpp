@@ -56,4 +56,3 @@ BENCHMARK(BM_LineAcrossTheScreen)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
