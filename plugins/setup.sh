@@ -31,7 +31,7 @@ have_pkg() {
 }
 
 PKGS_BASE="g++-mingw-w64-i686 xvfb xdotool imagemagick fonts-ipafont-gothic locales"
-PKGS_WINE="wine wine64 wine32:i386 wine32-preloader:i386 qemu-user"
+PKGS_WINE="wine wine64 wine32:i386 wine32-preloader:i386 qemu-user fonts-wine"
 
 missing=""
 for p in $PKGS_BASE $PKGS_WINE; do
@@ -74,12 +74,7 @@ if ! command -v i686-w64-mingw32-g++ >/dev/null 2>&1; then
 fi
 
 # --- wine wrapper tree, prefix and Japanese locale (cached outside the repo) ---
-if [ -f "$HOME_DIR/ready" ] && [ -x "$HOME_DIR/wrap/usr/lib/wine/wine64" ] \
-        && [ -d "$HOME_DIR/prefix/drive_c" ]; then
-    say "wine ready in $HOME_DIR"
-    exit 0
-fi
-
+# Each step checks its own result, so a complete cache costs only those checks.
 for f in /usr/lib/wine/wine64 /usr/lib/wine/wine /usr/lib/wine/wine-preloader.static \
          /usr/lib/wine/wineserver /usr/bin/qemu-i386; do
     if [ ! -e "$f" ]; then
@@ -115,12 +110,23 @@ EOS
     chmod +x "$W/usr/lib/wine/wine-preloader"
 }
 
-if ! build_wrap; then
-    say "could not build the wine wrapper tree in $W: the wine tests will be skipped"
-    exit 0
+wrap_current() {
+    cmp -s /usr/lib/wine/wine64 "$W/usr/lib/wine/wine64" \
+        && cmp -s /usr/lib/wine/wine "$W/usr/lib/wine/wine" \
+        && cmp -s /usr/lib/wine/wine-preloader.static "$W/usr/lib/wine/wine-preloader.bin" \
+        && [ -x "$W/usr/lib/wine/wine-preloader" ]
+}
+
+if ! wrap_current; then
+    rm -f "$HOME_DIR/ready"
+    if ! build_wrap; then
+        say "could not build the wine wrapper tree in $W: the wine tests will be skipped"
+        exit 0
+    fi
 fi
 
 if [ ! -d "$HOME_DIR/prefix/drive_c" ]; then
+    rm -f "$HOME_DIR/ready"
     say "creating the wine prefix (about 15 s)"
     rm -rf "$HOME_DIR/prefix"
     if ! WINEPREFIX="$HOME_DIR/prefix" WINEDEBUG=-all \
@@ -130,6 +136,15 @@ if [ ! -d "$HOME_DIR/prefix/drive_c" ]; then
         rm -rf "$HOME_DIR/prefix"
         exit 0
     fi
+    WINEPREFIX="$HOME_DIR/prefix" timeout 60 /usr/lib/wine/wineserver -w 2>/dev/null
+fi
+
+# There is no window manager on the test display: let wine draw the caption and
+# frame of its windows itself, so that the dialog's caption and close box exist.
+if ! grep -q '^"Decorated"="N"' "$HOME_DIR/prefix/user.reg" 2>/dev/null; then
+    WINEPREFIX="$HOME_DIR/prefix" WINEDEBUG=-all timeout 120 "$W/usr/lib/wine/wine64" \
+        reg add 'HKCU\Software\Wine\X11 Driver' /v Decorated /d N /f >/dev/null 2>&1 \
+        || say "could not set the wine window decoration option"
     WINEPREFIX="$HOME_DIR/prefix" timeout 60 /usr/lib/wine/wineserver -w 2>/dev/null
 fi
 
