@@ -19,6 +19,8 @@ mkdir -p "$RUNDIR/save" "$RUNDIR/config" "$RUNDIR/replay/0" "$RUNDIR/replay/1" "
 for d in image sound data; do
   if [ -d "$ROOT/build/runtime/$d" ]; then ln -sfn "$ROOT/build/runtime/$d" "$RUNDIR/$d"; fi
 done
+# Target times and rotations are game data kept beside the saves: refreshed each time.
+if [ -f "$ROOT/build/runtime/save/target" ]; then cp -f "$ROOT/build/runtime/save/target" "$RUNDIR/save/target"; fi
 
 # A sharp window scaled by the largest whole factor that fits the screen, unless
 # the player has chosen otherwise.
