@@ -1,9 +1,271 @@
-// Stage start banner, miss and clear sequences, edge-exit and pit reloads.
+// Stage start banner, miss and clear sequences (results panel, records, replay files,
+// the next scene), and the in-stage reloads of an edge exit and a pit fall.
 #include "act/act.h"
 
-void stage_start() {}
-void stage_endj() {}
-void stage_end() {}
-void stage_claer() {}
-void wait_scl(int direction, int n) { (void)direction; (void)n; }
-void wait_scl2(int n, int x, int y) { (void)n; (void)x; (void)y; }
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+
+#include "kit/dconv.h"
+#include "kit/function.h"
+#include "kit/util_snd.h"
+#include "shell/init.h"
+
+enum {
+  BANNER_FRAMES = 180,          // start banner length; also the clear's prompt frame
+  BANNER_TEXT2 = 59,            // second banner text after this frame
+  BANNER_TEXT3 = 119,           // third banner text after this frame
+  SHORT_PRODUCTION = 1,         // short banner / debug clear: done once past this frame
+  MISS_FRAMES = 60,             // the miss ends once past this frame
+  MISS_MAX = 999,               // the miss counter holds here
+  WIPE_COLS = 10, WIPE_ROWS = 8, WIPE_CELL = 32, WIPE_HALF = 16,
+  CLEAR_WIPE_FROM = 139,        // the closing wipe starts after this frame
+  ICON_ANGLE0 = 62, ICON_RADIUS0 = 148, ICON_STEP = 3, FULL_TURN = 360,
+  ICON_X = 144, ICON_Y = 104, ICON_REST_X = 110, SPARK_X = 160, SPARK_Y = 120,
+  ICON_SRC_Y = 160,
+  CLEAR_MUSIC_VOLUME = 10,
+  DIGIT_W = 10, DIGIT_H = 8, STRIP_W = 100, STRIP_H = 8, TEXT_W = 200, TEXT_H = 32,
+  STAR = 20, STAR_SRC_Y = 128,
+  SPARK_KINDS = 3, SPARK_KIND0 = 2,
+};
+enum { EXIT_UP = 0, EXIT_DOWN = 1, EXIT_LEFT = 2, EXIT_RIGHT = 3 };
+enum { ENTRY_BOTTOM = 0, ENTRY_LEFT = 0, ENTRY_TOP = 432, ENTRY_RIGHT = 608 };
+
+// Stage numbers after which a title or normal-play clear opens a new area (demo scene).
+static int opens_area(int n) { return n == 1 || n == 11 || n == 21 || n == 31 || n == 41; }
+
+static int in_world(int n) { return n >= 1 && n <= STAGES_PER_WORLD; }
+
+static void wipe(int size, int offset) {
+  if (size <= 0) return;
+  for (int i = 0; i < WIPE_COLS; i++)
+    for (int j = 0; j < WIPE_ROWS; j++)
+      BltRect(SLOT_WIPE, offset + WIPE_CELL * i, offset + WIPE_CELL * j, 0, 0, size, size);
+}
+
+static void text(int srcY, int x, int y) { BltRect(SLOT_STAGESTART, x, y, 0, srcY, TEXT_W, TEXT_H); }
+static void strip(int srcY, int x, int y, int w = STRIP_W) { BltRect(SLOT_FONT, x, y, 0, srcY, w, STRIP_H); }
+static void star(int x, int y) { BltRect(SLOT_STAR, x, y, 0, STAR_SRC_Y, STAR, STAR); }
+static void digits(int32_t v, int x, int y) { BltNumericImage(v, 2, x, y, SLOT_FONT, 0, 0, DIGIT_W, DIGIT_H); }
+static void digits2(int32_t v, int x, int y) { BltNumericImage2(v, 2, x, y, SLOT_FONT, 0, 0, DIGIT_W, DIGIT_H); }
+
+// A packed time as minutes, seconds and frames at x, x + 30, x + 60.
+static void packed_time(int32_t t, int x, int y) {
+  digits(get2keta(t, 10000), x, y);
+  digits(get2keta(t, 100), x + 30, y);
+  digits(get2keta(t, 1), x + 60, y);
+}
+
+static int32_t packed_clock() {
+  return 1000000 + 10000 * play_time[PT_MINUTES] + 100 * play_time[PT_SECONDS] + play_time[PT_FRAMES];
+}
+
+void stage_start() {
+  KeyInput();
+  int t = ++demo[0];
+  int s = WIPE_CELL - 2 * t;
+  wipe(s < 0 ? 0 : s, t > WIPE_HALF ? WIPE_HALF : t);
+  text(0, 90, 80);
+  if (t > BANNER_TEXT3) text(64, 150, 140);
+  else if (t > BANNER_TEXT2) text(32, 130, 140);
+  int quick = g_DebugStageProduction != 0 || gameflag[GF_QUICK_START] != 0;
+  if (t >= BANNER_FRAMES || (t > SHORT_PRODUCTION && quick)) {
+    demo[0] = 0;
+    sn = SN_PLAY;
+  }
+}
+
+void stage_endj() {
+  if (player[PLAYER_HP] > 0) return;
+  player[PLAYER_STATE] = PS_DOWN;
+  player[PLAYER_ANIM_TICK] = player[PLAYER_ANIM_FRAME] = 0;
+  sn = SN_MISS;
+  demo[0] = 0;
+}
+
+void stage_end() {
+  if (++demo[0] <= MISS_FRAMES) return;
+  if (player[PLAYER_HP] <= 0) {
+    int32_t& m = gameflag[GF_MISSES];
+    m = m >= MISS_MAX ? MISS_MAX : m + 1;
+  }
+  gameflag[GF_KEEP_MUSIC] = 1;
+  sn = SN_LEAVE;
+}
+
+// Record entries of the current stage; -1 when the suspend record names a stage
+// outside 1..50, which then neither shows nor keeps records.
+struct Records { int time, rot, secret; };
+static Records records() {
+  return {stage_flag_index(GF_BEST_TIME), stage_flag_index(GF_FEWEST_ROT), stage_flag_index(GF_SECRET)};
+}
+
+// Clear screen: the new-record pictures in normal play, else the plain one; the
+// jingle of the stage's area on the first frame.
+static void clear_screen(int n, const Records& r) {
+  int record = 0;
+  if (gameflag[GF_REPLAY] == 0 && r.time >= 0) {
+    if (gameflag[r.rot] > Jump_counts) {
+      Blt(SLOT_NEW2, 0, 0);
+      record = 1;
+    }
+    if (gameflag[r.time] > play_time[PT_PACKED]) {
+      Blt(SLOT_NEW, 0, 0);
+      record = 1;
+    }
+  }
+  if (!record) {
+    Blt(SLOT_NEW3, 0, 0);
+    text(96, 90, 180);
+  }
+  if (demo[0] == 1) {
+    soundSetVolumeMasterBgm(CLEAR_MUSIC_VOLUME);
+    if (in_world(n)) soundPlaySe((n - 1) / 10 + (record ? SE_CLEAR_RECORD : SE_CLEAR_PLAIN));
+  }
+}
+
+static void results_panel(const Records& r) {
+  if (stage == 0) return;
+  Blt(SLOT_SCORE, 0, 0);
+  int32_t target_time = r.time >= 0 ? target_save[r.time] : 0;
+  int32_t target_rot = r.rot >= 0 ? target_save[r.rot] : 0;
+  packed_time(play_time[PT_PACKED], 190, 138);
+  packed_time(target_time, 190, 146);
+  digits2(Jump_counts, 190, 154);
+  digits2(target_rot, 190, 162);
+  if (target_time >= play_time[PT_PACKED]) star(20, 138);
+  if (target_rot >= Jump_counts) star(20, 154);
+  if (secretitemget == 1) {
+    strip(176, 190, 170, TEXT_W);
+    star(20, 170);
+  } else {
+    strip(168, 190, 170, TEXT_W);
+  }
+  strip(8, 200, 230);
+  strip(24, 155, 230);
+  packed_time(r.time >= 0 ? gameflag[r.time] : 0, 200, 230);
+}
+
+// The stage icon spirals in onto the player's sprite, trailing coloured sparks.
+static void stage_icon(int n) {
+  int k = in_world(n) ? n - 1 : 0;
+  int sx = WIPE_CELL * (k % 10), sy = ICON_SRC_Y + WIPE_CELL * (k / 10);
+  if (demo[2] > 0) {
+    demo[2]--;
+    demo[1] += ICON_STEP;
+    if (demo[1] > FULL_TURN) demo[1] -= FULL_TURN;
+    int dx = (funcSin(demo[1]) * demo[2]) >> 16;
+    int dy = (funcCos(demo[1]) * demo[2]) >> 16;
+    BltRect(SLOT_CUTIN, ICON_X + dx, ICON_Y + dy, sx, sy, WIPE_CELL, WIPE_CELL);
+    for (int i = 0; i < 2; i++) p_shot_f2_set(SPARK_X + dx, SPARK_Y + dy, rand() % SPARK_KINDS + SPARK_KIND0);
+  } else {
+    BltRect(SLOT_CUTIN, ICON_REST_X, ICON_Y, sx, sy, WIPE_CELL, WIPE_CELL);
+  }
+}
+
+// A confirmed clear: records and replay files in normal play, then the next scene.
+static void finish_clear(int n, const Records& r) {
+  if (gameflag[GF_REPLAY] != 0) {
+    if (gameflag[GF_FROM_SELECT] != 0) {
+      gameflag[GF_SCENE_CODE] = 1;
+      g_scene = SCENE_STAGESELECT;
+    } else if (n < INT32_MAX) {
+      save_data[SAVE_STAGE] = n + 1;
+    }
+    if (gameflag[GF_REPLAY_SINGLE] == 1 || stage == 0) {
+      gameflag[GF_SCENE_CODE] = 1;
+      g_scene = SCENE_TITLE;
+    }
+    sn = SN_LEAVE;
+    return;
+  }
+  replay_file_save_w();
+  if (r.time >= 0 && play_time[PT_PACKED] < gameflag[r.time]) {
+    gameflag[r.time] = play_time[PT_PACKED];
+    replay_file_save(0);
+  }
+  if (r.rot >= 0 && Jump_counts < gameflag[r.rot]) {
+    gameflag[r.rot] = Jump_counts;
+    replay_file_save(1);
+  }
+  if (r.secret >= 0 && secretitemget == 1) gameflag[r.secret] = 1;
+  if (gameflag[GF_FROM_SELECT] != 0) {
+    gameflag[GF_SCENE_CODE] = 1;
+    g_scene = SCENE_STAGESELECT;
+  } else if (n < INT32_MAX) {
+    save_data[SAVE_STAGE] = n + 1;
+    gameflag[GF_STAGE] = n + 1;
+    if (opens_area(n + 1)) g_scene = SCENE_DEMO;
+  }
+  if (save_data[SAVE_STAGE] > gameflag[GF_STAGE_REACHED]) gameflag[GF_STAGE_REACHED] = save_data[SAVE_STAGE];
+  sn = SN_LEAVE;
+}
+
+void stage_claer() {
+  int n = stage_no();
+  Records r = records();
+  int t = demo[0];
+  if (t == 0) {
+    demo[1] = ICON_ANGLE0;
+    demo[2] = ICON_RADIUS0;
+  }
+  demo[0] = t + 1;
+  play_time[PT_PACKED] = packed_clock();
+
+  int d = t - CLEAR_WIPE_FROM;
+  if (d < 0) d = 0;
+  int size = 2 * d > WIPE_CELL ? WIPE_CELL : 2 * d;
+  wipe(size, WIPE_HALF - d < 0 ? 0 : WIPE_HALF - d);
+
+  clear_screen(n, r);
+  results_panel(r);
+  stage_icon(n);
+
+  if (demo[0] >= BANNER_FRAMES) {
+    demo[0] = BANNER_FRAMES;
+    BltRect(SLOT_FONT, 180, 114, 0, 144, STRIP_W, 2 * STRIP_H);
+    if (IsPushOKKey()) finish_clear(n, r);
+  } else if (g_DebugStageProduction != 0 && demo[0] > SHORT_PRODUCTION) {
+    finish_clear(n, r);
+  }
+  if (player[PLAYER_STATE] != PS_CLEAR) {
+    player[PLAYER_ANIM_TICK] = player[PLAYER_ANIM_FRAME] = 0;
+    player[PLAYER_STATE] = PS_CLEAR;
+  }
+}
+
+// Reloads stage n for an edge exit or a pit. A stage whose collision layer cannot be
+// opened is not entered (the player stays where the caller left it), so a bad exit
+// number cannot strand the run on an empty map. Returns 0 when the stage was loaded.
+static int reload(int n) {
+  snprintf(string, sizeof string, "data/%d/1_%d.map", stage, n);
+  if (LoadFile(string, nullptr, 0) != 0) return -1;
+  return stage_reload(n);
+}
+
+static int clamp(int v, int lo, int hi) { return v < lo ? lo : v > hi ? hi : v; }
+
+static void place(int x, int y) {
+  player[PLAYER_X] = player[PLAYER_SAFE_X] = clamp(x, 0, MapInfo[MI_XMAX] - CELL);
+  player[PLAYER_Y] = player[PLAYER_SAFE_Y] = clamp(y, 0, MapInfo[MI_HEIGHT] - CELL);
+}
+
+void wait_scl(int direction, int n) {
+  if (reload(n) != 0) return;
+  save_data[SAVE_STAGE] = n;
+  int x = player[PLAYER_X], y = player[PLAYER_Y];
+  switch (direction) {
+    case EXIT_UP: y = ENTRY_BOTTOM; break;
+    case EXIT_RIGHT: x = ENTRY_LEFT; break;
+    case EXIT_DOWN: y = ENTRY_TOP; break;
+    case EXIT_LEFT: x = ENTRY_RIGHT; break;
+    default: break;
+  }
+  player[PLAYER_ROTATING] = 0;
+  place(x, y);
+}
+
+void wait_scl2(int n, int x, int y) {
+  reload(n);
+  place(x, y);
+}

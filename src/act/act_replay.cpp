@@ -1,5 +1,11 @@
-// Replay recording and play-back, replay files, and the suspend files written at run end.
+// Replay recording and play-back (one decimal code per frame of play), the three
+// replay files of a stage, and the suspend files read at run start and written at run end.
 #include "act/act.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "kit/function.h"
 
 int32_t replay[REPLAY_MAX];
 int32_t replay_time;
@@ -8,9 +14,88 @@ int32_t replay_load_key[REPLAY_KEYS];
 int32_t save_data[SAVE_DATA_SIZE];
 int32_t item_wk[ITEM_WK_SIZE];
 
-void replay_input_save() {}
-void replay_input_load() {}
-int replay_file_save(int kind) { (void)kind; return -1; }
-int replay_file_save_w() { return -1; }
-int replay_file_load() { return 0; }
-int save_file_w() { return 0; }
+// Decimal weight of each recorded key; a code is the sum of the weights of its keys.
+enum ReplayCode {
+  RC_LEFT = 1, RC_RIGHT = 10, RC_UP = 100, RC_DOWN = 1000,
+  RC_ROTATE = 10000, RC_JUMP_HELD = 100000, RC_JUMP_PUSH = 1000000,
+};
+enum { DECODED_KEYS = 10 };
+
+// The slot of the current frame, or -1 once the counter has left the buffer (at
+// 36000 and beyond, or a counter below 0): such a frame records nothing and plays
+// back as no key.
+static int replay_slot() {
+  return replay_time >= 0 && replay_time < REPLAY_MAX ? replay_time : -1;
+}
+
+void replay_input_save() {
+  int c = 0;
+  if (IsPressKey(gameflag[GF_BIND_LEFT])) c = RC_LEFT;
+  else if (IsPressKey(gameflag[GF_BIND_RIGHT])) c = RC_RIGHT;
+  if (IsPressKey(gameflag[GF_BIND_UP])) c += RC_UP;
+  else if (IsPressKey(gameflag[GF_BIND_DOWN])) c += RC_DOWN;
+  if (IsPressKey(gameflag[GF_BIND_ROTATE])) c += RC_ROTATE;
+  if (IsPressKey(gameflag[GF_BIND_JUMP])) c += RC_JUMP_HELD;
+  if (IsPushKey(gameflag[GF_BIND_JUMP]) || (IsPushKey(gameflag[GF_BIND_UP]) && gameflag[GF_JUMP_UP] == 1))
+    c += RC_JUMP_PUSH;
+  int slot = replay_slot();
+  if (slot >= 0) replay[slot] = c;
+}
+
+// Decodes by comparisons and subtractions only, so any stored value (negative,
+// above 1111111, digits other than 0 and 1) yields keys of 0 or 1 and no overflow.
+void replay_input_load() {
+  for (int i = 0; i < DECODED_KEYS; i++) replay_load_key[i] = 0;
+  int slot = replay_slot();
+  int32_t c = slot >= 0 ? replay[slot] : 0;
+  if (c > 999999) { replay_load_key[RK_JUMP_PUSH] = 1; c -= RC_JUMP_PUSH; }
+  if (c >= 100000) { replay_load_key[RK_JUMP_HELD] = 1; c -= RC_JUMP_HELD; }
+  if (c > 9999) { replay_load_key[RK_ROTATE] = 1; c -= RC_ROTATE; }
+  if (c >= 1000) { replay_load_key[RK_DOWN] = 1; c -= RC_DOWN; }
+  if (c >= 100) { replay_load_key[RK_UP] = 1; c -= RC_UP; }
+  if (c > 9) { replay_load_key[RK_RIGHT] = 1; c -= RC_RIGHT; }
+  if (c > 0) replay_load_key[RK_LEFT] = 1;
+}
+
+// Best-time, fewest-rotations and latest-clear files of the current world and stage.
+static const char* const kReplayPath[] = {
+  "replay/%d/replay_data_%d.dat",
+  "replay/%d/replay_data_j%d.dat",
+  "replay/%d/replay_data_w_%d.dat",
+};
+enum { REPLAY_BEST = 0, REPLAY_FEWEST = 1, REPLAY_LATEST = 2 };
+
+static int replay_file(int which, int save) {
+  snprintf(string, sizeof string, kReplayPath[which], stage, stage_no());
+  if (save) return SaveFile(string, replay, sizeof replay);
+  return LoadFile(string, replay, sizeof replay);
+}
+
+int replay_file_save(int kind) { return replay_file(kind == 0 ? REPLAY_BEST : REPLAY_FEWEST, 1); }
+
+int replay_file_save_w() { return replay_file(REPLAY_LATEST, 1); }
+
+// A file shorter than the buffer fills only its first entries (the rest stays as
+// zeroed by the run start); a longer one is read up to the buffer's size.
+int replay_file_load() {
+  int which = gameflag[GF_REPLAY_KIND] == 0 ? REPLAY_BEST : REPLAY_FEWEST;
+  return replay_file(which, 0) == 0 ? 1 : 0;
+}
+
+// Writes the flag table, the suspend record with the player's last state and the
+// (all-zero) item work table. Each file goes to a temporary file that then replaces
+// the old one, so an interrupted write leaves the previous file whole.
+int save_file_w() {
+  SaveGameFlag("save/config");
+  ResetGameFlag2();
+  save_data[SAVE_HP] = player[PLAYER_HP];
+  save_data[SAVE_WORLD] = stage;
+  save_data[SAVE_X] = player[PLAYER_X];
+  save_data[SAVE_Y] = player[PLAYER_Y];
+  save_data[SAVE_FACING] = player[PLAYER_FACING];
+  memcpy(gameflag2, save_data, sizeof save_data);
+  SaveGameFlag2("save/work.sav");
+  ResetGameFlag2();
+  memcpy(gameflag2, item_wk, sizeof item_wk);
+  return SaveGameFlag2("save/item_wk.sav");
+}

@@ -1,0 +1,192 @@
+// tg_replaycheck: plays replay files against their stages with the real action stage
+// (scripted seam, SDL's dummy drivers, drawing into the headless screen) as fast as
+// the machine allows, and prints for each whether it clears, the clear time and the
+// rotation count, and the frames simulated per second.
+//
+//   tg_replaycheck [--runtime DIR] [--repeat K] WORLD STAGE REPLAY_FILE [WORLD STAGE FILE]...
+//
+// DIR is the runtime tree holding data/ (and image/, sound/, save/target); it is
+// only read: each check runs in a throw-away folder with links to it. Exit status 0
+// when every replay clears its stage, 1 when one does not, 2 on a usage or setup error.
+#include <ftw.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "act/act.h"
+#include "kit/function.h"
+#include "kit/sys_script.h"
+#include "shell/init.h"
+#include "shell/scene.h"
+
+namespace {
+
+struct Check { int world, stage; std::string file; };
+
+struct Result {
+  int cleared = 0, missed = 0;
+  int clear_frame = 0;     // play frames (control steps) before the clear began
+  int32_t clear_time = 0;  // packed clear time
+  int rotations = 0;
+  long frames = 0;         // scene frames simulated, banner and clear included
+};
+
+Result* s_result;
+int s_limit;
+
+// Runs after every frame: notes the clear or the miss and ends a run whose replay
+// has run out.
+void on_frame(int, ScriptDevices*, void*) {
+  Result& r = *s_result;
+  r.frames++;
+  if (sn == SN_CLEAR && !r.cleared) {
+    r.cleared = 1;
+    r.clear_frame = replay_time - 1;
+    r.rotations = Jump_counts;
+  }
+  if (sn == SN_MISS) r.missed = 1;
+  if (sn == SN_LEAVE && r.cleared) r.clear_time = play_time[PT_PACKED];
+  if (replay_time >= replay_time_MAX && (sn == SN_PLAY || sn == SN_ROTATE)) scene_exit = 0;
+  if (r.frames > s_limit) scene_exit = 0;
+}
+
+int remove_entry(const char* path, const struct stat*, int, struct FTW*) { return remove(path); }
+
+bool copy_file(const std::string& from, const std::string& to) {
+  FILE* in = fopen(from.c_str(), "rb");
+  if (!in) return false;
+  FILE* out = fopen(to.c_str(), "wb");
+  if (!out) {
+    fclose(in);
+    return false;
+  }
+  char buf[65536];
+  size_t n;
+  bool ok = true;
+  while ((n = fread(buf, 1, sizeof buf, in)) > 0) ok = ok && fwrite(buf, 1, n, out) == n;
+  fclose(in);
+  return fclose(out) == 0 && ok;
+}
+
+std::string absolute(const std::string& p) {
+  if (!p.empty() && p[0] == '/') return p;
+  char cwd[4096];
+  return std::string(getcwd(cwd, sizeof cwd) ? cwd : ".") + "/" + p;
+}
+
+// A folder with the runtime tree linked in, the suspend record naming the stage as
+// a front-end start writes it, and the replay in place of the best-time file.
+bool prepare(const std::string& dir, const std::string& runtime, const Check& c, const std::string& file) {
+  for (const char* sub : {"image", "sound", "data"})
+    if (symlink((runtime + "/" + sub).c_str(), (dir + "/" + sub).c_str()) != 0) return false;
+  std::string rdir = dir + "/replay/" + std::to_string(c.world);
+  if (mkdir((dir + "/save").c_str(), 0755) != 0 || mkdir((dir + "/replay").c_str(), 0755) != 0 ||
+      mkdir(rdir.c_str(), 0755) != 0)
+    return false;
+  copy_file(runtime + "/save/target", dir + "/save/target");
+  if (!copy_file(file, rdir + "/replay_data_" + std::to_string(c.stage) + ".dat")) return false;
+  int32_t rec[GAMEFLAG_SIZE] = {0};
+  rec[SAVE_X] = 256;
+  rec[SAVE_Y] = 48;
+  rec[SAVE_WORLD] = c.world;
+  rec[SAVE_STAGE] = c.stage;
+  rec[SAVE_HP] = 3;
+  rec[6] = 3;
+  FILE* f = fopen((dir + "/save/work.sav").c_str(), "wb");
+  if (!f) return false;
+  bool ok = fwrite(rec, sizeof rec, 1, f) == 1;
+  return fclose(f) == 0 && ok;
+}
+
+// One play-back of scene 2 on the scripted seam, in the current folder.
+void play(Result* r) {
+  char arg0[] = "tg_replaycheck";
+  char* argv[] = {arg0, nullptr};
+  ScriptReset();
+  ScriptMaxFrames(INT32_MAX);
+  if (VideoInit(1, argv) != 0) return;
+  FunctionInit();
+  main_init();
+  gameflag[GF_REPLAY] = 1;
+  gameflag[GF_REPLAY_KIND] = 0;
+  gameflag[GF_REPLAY_SINGLE] = 1;
+  gameflag[GF_FROM_SELECT] = 0;
+  gameflag[GF_VIEWER] = 0;
+  gameflag[GF_QUICK_START] = 1;
+  g_DebugStageProduction = 1;  // the clear confirms itself
+  g_scene = SCENE_ACT;
+  s_result = r;
+  ScriptOnFrame(on_frame, nullptr);
+  act_main();
+  ScriptOnFrame(nullptr, nullptr);
+  ExitProgram();
+}
+
+int usage() {
+  fprintf(stderr, "usage: tg_replaycheck [--runtime DIR] [--repeat K] WORLD STAGE REPLAY_FILE...\n");
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string runtime = ".";
+  int repeat = 1;
+  std::vector<Check> checks;
+  std::vector<std::string> rest;
+  for (int i = 1; i < argc; i++) {
+    if (!strcmp(argv[i], "--runtime") && i + 1 < argc) runtime = argv[++i];
+    else if (!strcmp(argv[i], "--repeat") && i + 1 < argc) repeat = atoi(argv[++i]);
+    else rest.push_back(argv[i]);
+  }
+  if (rest.empty() || rest.size() % 3 != 0 || repeat < 1) return usage();
+  for (size_t i = 0; i < rest.size(); i += 3)
+    checks.push_back({atoi(rest[i].c_str()), atoi(rest[i + 1].c_str()), absolute(rest[i + 2])});
+  runtime = absolute(runtime);
+  setenv("SDL_VIDEODRIVER", "dummy", 0);
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  s_limit = REPLAY_MAX + 1000;  // a run past its replay by more than the productions
+
+  char home[4096];
+  if (!getcwd(home, sizeof home)) return 2;
+  int status = 0;
+  for (const Check& c : checks) {
+    Result r;
+    long frames = 0;
+    double seconds = 0;
+    for (int k = 0; k < repeat; k++) {
+      char tmpl[] = "/tmp/tg_replaycheck_XXXXXX";
+      const char* dir = mkdtemp(tmpl);
+      if (!dir || !prepare(dir, runtime, c, c.file) || chdir(dir) != 0) {
+        fprintf(stderr, "tg_replaycheck: cannot prepare a folder for %s\n", c.file.c_str());
+        if (dir) nftw(dir, remove_entry, 16, FTW_DEPTH | FTW_PHYS);
+        return 2;
+      }
+      r = Result();
+      auto t0 = std::chrono::steady_clock::now();
+      play(&r);
+      seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+      frames += r.frames;
+      if (chdir(home) != 0) return 2;
+      nftw(dir, remove_entry, 16, FTW_DEPTH | FTW_PHYS);
+    }
+    if (r.cleared) {
+      printf("%d-%d %s: clear at play frame %d, time %02d:%02d:%02d, rotations %d",
+             c.world, c.stage, c.file.c_str(), r.clear_frame, (r.clear_time / 10000) % 100,
+             (r.clear_time / 100) % 100, r.clear_time % 100, r.rotations);
+    } else {
+      printf("%d-%d %s: no clear (%s)", c.world, c.stage, c.file.c_str(),
+             r.missed ? "miss" : r.frames <= 1 ? "stage or replay missing" : "replay ran out");
+      status = 1;
+    }
+    printf("; %ld frames in %.3f s, %.0f frames/s\n", frames, seconds, seconds > 0 ? frames / seconds : 0.0);
+  }
+  return status;
+}
