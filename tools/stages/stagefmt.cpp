@@ -656,7 +656,7 @@ int sf_compile_main(int argc, char** argv) {
   if (!st) return 1;
   int rc = 0;
   for (const std::string& src : sources) {
-    int w, n;
+    int w = 0, n = 0;
     std::string text, err;
     if (!stage_of_path(src, &w, &n)) {
       fprintf(stderr, "%s: the path must end in <world>/<stage number>.txt\n", src.c_str());
