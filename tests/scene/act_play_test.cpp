@@ -126,26 +126,67 @@ TEST(ActPlay, WalkingSnapsAgainstWalls) {
   }
 }
 
-TEST(ActPlay, PitFallWithOneHitPointHoldsThePlayerBelowTheStage) {
+TEST(ActPlay, PitFallWithOneHitPointEndsInTheMissSequence) {
   StageFile st;
   st.start(5, 3);
-  int hp = -1, inv = -1;
+  int hp = -1, inv = -1, missFrame = -1, frames = 0;
   TestDir dir(false);
   st.write(1, 1);
   WriteSuspend(1, 1);
   std::vector<int> ys;
   RunAct({}, [&](int f) {
+    frames = f;
     if (f >= 3) ys.push_back(player[PLAYER_Y]);
     if (player[PLAYER_Y] == -14 && hp < 0) {
       hp = player[PLAYER_HP];
       inv = player[PLAYER_INVINCIBLE];
     }
-    return f < 120;
+    if (sn == SN_MISS && missFrame < 0) missFrame = f;
+    return f < 400;
   });
   EXPECT_EQ(hp, 0);
   EXPECT_EQ(inv, 120);
-  EXPECT_EQ(ys.back(), -14);
-  EXPECT_EQ(ys[ys.size() - 10], -14);  // held there
+  ASSERT_GT(missFrame, 0);
+  // 61 frames of the miss with the player held below the stage, then the leaving
+  // frame (which puts the player at (0, 0)); the scene stays 2 to play the stage again.
+  EXPECT_EQ(frames, missFrame + 62);
+  EXPECT_EQ(ys[ys.size() - 2], -14);
+  EXPECT_EQ(g_scene, SCENE_ACT);
+}
+
+TEST(ActPlay, ReplayPlaybackMovesByTheReplayedKeysAndShowsThePad) {
+  TestDir dir(false);
+  WriteTestPalette();
+  WriteFontSheet();
+  WriteSheet("image/sys/input.bmp", 320, 192, [](int x, int y) {
+    return y < 128 ? 160 + x / 64 + 5 * (y / 64) : 200 + x / 32;
+  });
+  StageFile st = FloorStage();
+  st.write(1, 1);
+  WriteSuspend(1, 1);
+  std::vector<int32_t> codes(36000, 0);
+  for (int i = 1; i <= 100; i++) codes[i] = 1 + 100 + 10000;  // left, up, rotate held
+  WriteFileBytes("replay/1/replay_data_1.dat", codes.data(), codes.size() * 4);
+  int x = -1, pad = -1, rot = -1, jump = -1, label = -1;
+  RunAct({{3, 60, KEY_RIGHT}}, [&](int f) {
+    if (f == 20) {
+      x = player[PLAYER_X];
+      pad = ScreenPixel(10 + 32, 150 + 32);
+      rot = ScreenPixel(90 + 16, 190 + 16);
+      jump = ScreenPixel(130 + 16, 190 + 16);
+      label = ScreenPixel(12, 17);
+      return false;
+    }
+    return true;
+  }, [] {
+    gameflag[GF_REPLAY] = 1;
+    gameflag[GF_REPLAY_KIND] = 0;
+  });
+  EXPECT_LT(x, 160);       // walks left; the live right key does nothing
+  EXPECT_EQ(pad, 164);     // left with up: source (256, 0)
+  EXPECT_EQ(rot, 201);     // rotate held: source (32, 128)
+  EXPECT_EQ(jump, 200);    // jump not held: source (0, 128)
+  EXPECT_EQ(label, 104);   // the replay strip (0, 32)
 }
 
 TEST(ActPlay, RotationAgainstALeftWallTurnsItIntoTheFloor) {
