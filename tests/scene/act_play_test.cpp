@@ -126,6 +126,74 @@ TEST(ActPlay, WalkingSnapsAgainstWalls) {
   }
 }
 
+TEST(ActPlay, ClosedGatesAndHangingBlocksAreWallsButHangingPlatformsAreNot) {
+  struct Case { int kind, x; } cases[] = {{601, 233}, {305, 233}, {201, -1}};
+  for (const Case& c : cases) {
+    TestDir dir(false);
+    FloorStage().write(1, 1);
+    WriteSuspend(1, 1);
+    int x = -1, side = -1;
+    RunAct({{10, 89, KEY_RIGHT}}, [&](int f) {
+      if (f == 4) {
+        item[7][ITEM_ALIVE] = 1;
+        item[7][ITEM_KIND] = c.kind;
+        item[7][ITEM_X] = 256;  // column 8, standing on the floor
+        item[7][ITEM_Y] = 32;
+        item[7][ITEM_ANCHOR] = -2;
+      }
+      if (f == 89) {
+        x = player[PLAYER_X];
+        side = player[PLAYER_WALL_SIDE];
+      }
+      return f < 89;
+    });
+    if (c.x < 0) {
+      EXPECT_GT(x, 256) << c.kind;  // walked through
+    } else {
+      EXPECT_EQ(x, c.x) << c.kind;
+      EXPECT_EQ(side, WALL_RIGHT) << c.kind;
+    }
+  }
+}
+
+TEST(ActPlay, RightEdgeExitLoadsTheNextStageUnlessLocked) {
+  for (int lock : {0, 1}) {
+    TestDir dir(false);
+    StageFile a = FloorStage(97);
+    a.info(INFO_RIGHT, 1);
+    a.info(INFO_RIGHT_STAGE, 2);
+    a.write(1, 1);
+    StageFile b;
+    b.floor(74, 102);
+    b.start(3, 1);
+    b.write(1, 2);
+    std::vector<int32_t> rec(1024, 0);
+    rec[SAVE_WORLD] = 1;
+    rec[SAVE_STAGE] = 1;
+    rec[SAVE_EDGE_LOCK] = lock;
+    WriteFileBytes("save/work.sav", rec.data(), rec.size() * 4);
+    int x = -1, n = -1, floorCell = -1;
+    RunAct({{5, 100, KEY_RIGHT}}, [&](int f) {
+      if (f == 80) {
+        x = player[PLAYER_X];
+        n = save_data[SAVE_STAGE];
+        floorCell = map_cell(map1, 10, 74);
+        return false;
+      }
+      return true;
+    });
+    if (lock) {
+      EXPECT_EQ(x, 3168);   // held at the edge
+      EXPECT_EQ(n, 1);
+      EXPECT_EQ(floorCell, 101);
+    } else {
+      EXPECT_LT(x, 100);    // entered stage 2 at its left edge and walked on
+      EXPECT_EQ(n, 2);
+      EXPECT_EQ(floorCell, 102);
+    }
+  }
+}
+
 TEST(ActPlay, PitFallWithOneHitPointEndsInTheMissSequence) {
   StageFile st;
   st.start(5, 3);
