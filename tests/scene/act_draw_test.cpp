@@ -12,6 +12,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -274,6 +275,41 @@ TEST(ActDraw, MusicChoiceAtRunStart) {
     EXPECT_EQ(area, 0);
     EXPECT_EQ(keep, 0);
   }
+}
+
+TEST(ActDraw, LandingPuffShowsFourFramesOfFiveTicksAndWallMarks) {
+  TestDir dir(false);
+  WriteTestPalette();
+  // atkf: puff frame f at (128 + 32f, 0) is index 170 + f; wall marks at (0, 80) and
+  // (32, 80) are 180 and 181.
+  WriteSheet("image/player/atkf.bmp", 256, 224, [](int x, int y) {
+    if (y < 32 && x >= 128) return 170 + (x - 128) / 32;
+    if (y >= 80 && y < 112 && x < 64) return 180 + x / 32;
+    return 0;
+  });
+  WriteSheet("image/bak/1_256.bmp", 320, 240, [](int, int) { return 30; });
+  StageFile st;
+  st.info(INFO_TILESET, 1);
+  st.floor(74);
+  st.set(8, 73, 101);
+  st.start(5, 1);
+  st.write(1, 1);
+  WriteSuspend(1, 1);
+  std::vector<int> seen;
+  int landed = -1, mark = -1;
+  RunAct({{10, 11, KEY_Y}, {120, 160, KEY_RIGHT}}, [&](int f) {
+    if (landed < 0 && f > 20 && player[PLAYER_VSTATE] == VSTATE_GROUND) landed = f;
+    if (landed > 0 && f >= landed && f < landed + 25) seen.push_back(ScreenPixel(160, 120));
+    if (f == 160) mark = ScreenPixel(176 + 16, 104 + 16);
+    return f < 160;
+  });
+  std::vector<int> want;
+  for (int fr = 0; fr < 4; fr++)
+    for (int t = 0; t < 5; t++) want.push_back(170 + fr);
+  ASSERT_EQ(seen.size(), 25u);
+  EXPECT_EQ(std::vector<int>(seen.begin(), seen.begin() + 20), want);
+  EXPECT_NE(seen[20], 173);
+  EXPECT_EQ(mark, 181);  // pressed against the wall on the right
 }
 
 }  // namespace
