@@ -1,0 +1,92 @@
+#include "support/act_flow_support.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "act/act.h"
+#include "kit/function.h"
+#include "shell/init.h"
+#include "shell/scene.h"
+#include "support/act_fixture.h"
+
+namespace {
+struct State {
+  const FlowRun* run;
+  FlowResult* result;
+  bool stopped;
+};
+State* s_state;
+
+void frame_fn(int frame, ScriptDevices* dev, void*) {
+  State& s = *s_state;
+  FlowResult& r = *s.result;
+  r.frames = frame;
+  if (frame > 0 && !s.stopped) {
+    if (r.leaveFrame >= 0 && frame >= r.leaveFrame + 2) {
+      s.stopped = true;  // the first frame of the following scene
+    } else {
+      if (sn == SN_CLEAR && r.clearFrame < 0) {
+        r.clearFrame = frame;
+        r.clearReplayTime = replay_time;
+      }
+      if (sn == SN_MISS && r.missFrame < 0) r.missFrame = frame;
+      if (sn == SN_LEAVE && r.leaveFrame < 0) {
+        r.leaveFrame = frame;
+        r.nextScene = g_scene;
+      }
+      if (s.run->each && !s.run->each(frame)) s.stopped = true;
+    }
+    if (s.stopped) ScriptQuitAt(frame);
+  }
+  for (int k = 0; k < KEY_COUNT; k++) {
+    bool held = false;
+    for (const Press& p : s.run->presses)
+      if (p.key == k && frame + 1 >= p.from && frame + 1 <= p.to) held = true;
+    HoldKey(dev, k, held);
+  }
+}
+}  // namespace
+
+FlowResult RunFlow(const FlowRun& run) {
+  FlowResult result;
+  State st{&run, &result, false};
+  s_state = &st;
+  StartProgram();
+  if (run.setup) run.setup();
+  g_scene = SCENE_ACT;
+  ScriptMaxFrames(run.maxFrames);
+  ScriptOnFrame(frame_fn, nullptr);
+  frame_fn(0, ScriptDevicesNow(), nullptr);
+  scenemanager();
+  ScriptOnFrame(nullptr, nullptr);
+  TearDownProgram();
+  s_state = nullptr;
+  return result;
+}
+
+void StartClear() {
+  sn = SN_CLEAR;
+  demo[0] = 0;
+}
+
+std::vector<int32_t> ReadFileInts(const std::string& path) {
+  std::vector<char> b = ReadFileBytes(path);
+  std::vector<int32_t> v(b.size() / 4);
+  for (size_t i = 0; i < v.size(); i++) {
+    uint32_t x = 0;
+    for (int k = 3; k >= 0; k--) x = (x << 8) | static_cast<uint8_t>(b[4 * i + k]);
+    v[i] = static_cast<int32_t>(x);
+  }
+  return v;
+}
+
+bool LinkSounds() {
+  std::string src = std::string(TG_RUNTIME_DIR) + "/sound";
+  struct stat st;
+  if (stat(src.c_str(), &st) != 0) return false;
+  return symlink(src.c_str(), "sound") == 0;
+}
+
+void WriteFlat(const std::string& path, int index, int w, int h) {
+  WriteSheet(path, w, h, [index](int, int) { return index; });
+}
