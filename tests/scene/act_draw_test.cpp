@@ -297,7 +297,7 @@ TEST(ActDraw, LandingPuffShowsFourFramesOfFiveTicksAndWallMarks) {
   WriteSuspend(1, 1);
   std::vector<int> seen;
   int landed = -1, mark = -1;
-  RunAct({{10, 11, KEY_Y}, {120, 160, KEY_RIGHT}}, [&](int f) {
+  RunAct({{10, 11, ACT_KEY_JUMP}, {120, 160, KEY_RIGHT}}, [&](int f) {
     if (landed < 0 && f > 20 && player[PLAYER_VSTATE] == VSTATE_GROUND) landed = f;
     if (landed > 0 && f >= landed && f < landed + 25) seen.push_back(ScreenPixel(160, 120));
     if (f == 160) mark = ScreenPixel(176 + 16, 104 + 16);

@@ -12,7 +12,7 @@
 
 namespace {
 
-const int kJump = KEY_Y, kRotate = KEY_A;  // default bindings 5 and 4 on the desktop
+const int kJump = ACT_KEY_JUMP, kRotate = ACT_KEY_ROTATE;
 
 struct Trace {
   std::vector<int> x, y, sn, wall, view;
@@ -290,7 +290,7 @@ TEST(ActPlay, RotationAgainstALeftWallTurnsItIntoTheFloor) {
 }
 
 TEST(ActPlay, PauseOpensFromPlayButNotDuringARotation) {
-  const int kPause = KEY_X;  // default binding 6
+  const int kPause = ACT_KEY_PAUSE;
   {
     Trace t = Play(FloorStage(), {{10, 10, kPause}}, 20);
     EXPECT_EQ(t.sn.back(), SN_PAUSE);

@@ -7,7 +7,15 @@
 #include <string>
 #include <vector>
 
+#include "kit/function.h"
 #include "support/harness.h"
+
+// Key indices of the default stage bindings (rotate 4, jump 5, pause 6) on this build.
+#ifdef TG_GP2X
+enum { ACT_KEY_ROTATE = KEY_Y, ACT_KEY_JUMP = KEY_B, ACT_KEY_PAUSE = KEY_X };
+#else
+enum { ACT_KEY_ROTATE = KEY_A, ACT_KEY_JUMP = KEY_Y, ACT_KEY_PAUSE = KEY_X };
+#endif
 
 // One stage: the four layers (100 x 75 cells, row 0 at the top) and the info block.
 struct StageFile {
