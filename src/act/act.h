@@ -312,3 +312,9 @@ void window_keys();
 void window_disp();
 
 // ==== Appended declarations of the other stage modules go below this line. ====
+
+// ---- items, snacks, effects: additions ------------------------------------------
+// Source cell of a snack picture on the snack sheet (slot 40): the band of category
+// 1..6, the column of rotation index orient 0..3, the row of variant. Returns 0, and
+// leaves sx and sy alone, when that cell does not lie wholly on the loaded sheet.
+int enm_cell(int category, int variant, int orient, int* sx, int* sy);
