@@ -293,4 +293,109 @@ TEST(ActFlow, StartBannerRunsItsLengthOrTwoFrames) {
   }
 }
 
+TEST(ActFlow, MissCountsAfterSixtyOneFramesAndReplaysTheStageWithItsMusic) {
+  struct Case { int32_t misses, want; } cases[] = {{0, 1}, {998, 999}, {999, 999}, {INT32_MAX, 999}};
+  for (const Case& c : cases) {
+    TestDir dir(false);
+    bool sounds = LinkSounds();
+    StageFile st;  // no floor: the player falls out of the stage with its one hit point
+    st.start(5, 3);
+    st.write(1, 11);
+    WriteSuspend(1, 11);
+    int keep = -1, nextStage = -1, music = -1;
+    FlowRun run;
+    run.setup = [&c] {
+      gameflag[GF_QUICK_START] = 1;
+      gameflag[GF_AREA_MUSIC] = 1;
+      gameflag[GF_MISSES] = c.misses;
+    };
+    run.each = [&](int) {
+      if (sn == SN_LEAVE) keep = gameflag[GF_KEEP_MUSIC];
+      if (sn == SN_START) {  // the next run
+        nextStage = stage_no();
+        music = soundMusicPlaying();
+      }
+      return true;
+    };
+    FlowResult r = RunFlow(run);
+    SCOPED_TRACE(c.misses);
+    ASSERT_GT(r.missFrame, 0);
+    EXPECT_EQ(r.leaveFrame - r.missFrame, 61);
+    EXPECT_EQ(r.nextScene, SCENE_ACT);
+    EXPECT_EQ(keep, 1);
+    EXPECT_EQ(nextStage, 11);
+    EXPECT_EQ(ReadFileInts("save/config")[GF_MISSES], c.want);
+    if (sounds) {
+      EXPECT_EQ(music, 1);  // still playing in the restarted run
+    }
+  }
+}
+
+// An edge exit reloads the stage it names and puts the player at the opposite edge;
+// an exit to a stage that has no collision layer is not taken.
+TEST(ActFlow, EdgeExitEntersTheNamedStage) {
+  struct Case { int target, x, stage; } cases[] = {{2, 608, 2}, {3, 0, 1}};
+  for (const Case& c : cases) {
+    TestDir dir(false);
+    StageFile one = FloorStage(2);
+    one.info(INFO_LEFT, 1);
+    one.info(INFO_LEFT_STAGE, c.target);
+    one.write(1, 1);
+    StageFile two = FloorStage(30);
+    two.set(10, 73, 101);  // marks stage 2
+    two.write(1, 2);
+    WriteSuspend(1, 1);
+    int x = -1, y = -1, safeX = -1, cell = -1;
+    FlowRun run;
+    run.presses = {{5, 60, KEY_LEFT}};
+    run.setup = [] { gameflag[GF_QUICK_START] = 1; };
+    // The position on the first frame in the new stage (or at the end).
+    run.each = [&](int f) {
+      if (stage_no() == 1 && f < 80) return true;
+      x = player[PLAYER_X];
+      y = player[PLAYER_Y];
+      safeX = player[PLAYER_SAFE_X];
+      cell = map_cell(map1, 10, 73);
+      return false;
+    };
+    RunFlow(run);
+    SCOPED_TRACE(c.target);
+    EXPECT_EQ(x, c.x);
+    EXPECT_EQ(y, 32);
+    EXPECT_EQ(safeX, c.x == 0 ? 64 : c.x);  // a walk without jumps keeps the start as safe point
+    EXPECT_EQ(cell, c.stage == 2 ? 101 : 0);
+    EXPECT_EQ(ReadFileInts("save/work.sav")[SAVE_STAGE], c.stage);
+  }
+}
+
+TEST(ActFlow, PitFallWithHitPointsLeftReloadsTheStageAtTheSafePoint) {
+  TestDir dir(false);
+  StageFile st = FloorStage(2);
+  for (int col = 8; col < 12; col++) st.set(col, 74, 0);  // a hole in the floor
+  st.write(1, 1);
+  WriteSuspend(1, 1);
+  int hp = -1, x = -1, y = -1, fellAt = -1;
+  FlowRun run;
+  run.presses = {{5, 200, KEY_RIGHT}};
+  run.setup = [] { gameflag[GF_QUICK_START] = 1; };
+  run.each = [&](int f) {
+    if (f == 3) player[PLAYER_HP] = 3;
+    if (f > 3 && fellAt < 0 && player[PLAYER_HP] == 2) {
+      fellAt = f;
+      hp = player[PLAYER_HP];
+      x = player[PLAYER_SAFE_X];
+      y = player[PLAYER_SAFE_Y];
+    }
+    return f < 150;
+  };
+  FlowResult r = RunFlow(run);
+  ASSERT_GT(fellAt, 0);
+  EXPECT_EQ(hp, 2);
+  EXPECT_EQ(x, 64);  // the start: no jump has moved the safe point
+  EXPECT_EQ(y, 32);
+  EXPECT_EQ(map_cell(map1, 9, 74), 0);  // the reloaded stage, hole and all
+  EXPECT_EQ(r.missFrame, -1);
+  EXPECT_EQ(ReadFileInts("save/work.sav")[SAVE_STAGE], 1);
+}
+
 }  // namespace
