@@ -40,6 +40,11 @@ set(ENV{PKG_CONFIG_LIBDIR}
   "${TG_ARM_SYSROOT}/usr/lib/arm-linux-gnueabi/pkgconfig:${TG_ARM_SYSROOT}/usr/share/pkgconfig")
 unset(ENV{PKG_CONFIG_PATH})
 
+# qemu carries out unaligned loads and stores that an ARMv5 core would rotate or fault on, so
+# the tests cannot catch them: the compiler rejects casts that raise a pointer's alignment.
+set(CMAKE_C_FLAGS_INIT "-Wcast-align")
+set(CMAKE_CXX_FLAGS_INIT "-Wcast-align")
+
 # SDL, SDL_mixer, SDL_gfx and the codecs come from their archives (the sysroot has no .so
 # development links for them), so every program also gets the libraries those archives call.
 # What the device must provide is then glibc and the few shared libraries listed last.

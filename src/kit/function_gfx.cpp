@@ -5,6 +5,7 @@
 #include <SDL.h>
 #include <SDL_rotozoom.h>
 #include <cstdlib>
+#include <cstring>
 
 SDL_Surface* g_surface_bakup;
 SDL_Surface* bitmap[BITMAP_SLOTS];
@@ -141,9 +142,9 @@ void pointSDLsurface(int32_t x, int32_t y, int32_t pixel) {
   const Uint32 v = static_cast<Uint32>(pixel);
   switch (s->format->BytesPerPixel) {
     case 1: *p = static_cast<Uint8>(v); break;
-    case 2: *reinterpret_cast<Uint16*>(p) = static_cast<Uint16>(v); break;
+    case 2: { const Uint16 w = static_cast<Uint16>(v); std::memcpy(p, &w, sizeof w); break; }
     case 3: p[0] = v & 0xFF; p[1] = (v >> 8) & 0xFF; p[2] = (v >> 16) & 0xFF; break;
-    default: *reinterpret_cast<Uint32*>(p) = v; break;
+    default: std::memcpy(p, &v, sizeof v); break;
   }
   if (lock) SDL_UnlockSurface(s);
 }
