@@ -73,8 +73,6 @@ TEST(ActItem, TurnPanelTurnsOncePerEntry) {
 // The player stands in a launcher under a closed gate, which sends an up launch
 // back into the launcher at once.
 TEST(ActItem, LaunchersFireOnEveryFrameOfOverlap) {
-  TestDir dir(false);
-  bool sound = LinkSound();
   struct Case { int kind, vstate, push; bool fires; } cases[] = {
     {ITEM_LAUNCH_UP, 7, 0, true},
     {ITEM_LAUNCH_RIGHT, VSTATE_GROUND, 20, true},
@@ -82,6 +80,8 @@ TEST(ActItem, LaunchersFireOnEveryFrameOfOverlap) {
     {ITEM_LAUNCH_DOWN, VSTATE_GROUND, 0, false},
   };
   for (const Case& c : cases) {
+    TestDir dir(false);
+    bool sound = LinkSound();
     StageFile st;
     st.floor(74);
     st.start(5, 1);
@@ -321,7 +321,7 @@ TEST(ActItem, HangingItemsSwingBackAfterATurnAndBlocksWaitForThePlayer) {
     std::vector<int> hx, hy, ex, ey;
     RunStage(st, {{100, 140, KEY_LEFT}}, [&](int f) {
       if (f == 3) hung = ItemAt(38, 38);
-      if (hung < 0) return false;
+      if (f >= 3 && hung < 0) return false;
       if (finish < 0 && f > 3 && sn == SN_PLAY) finish = f;
       if (finish >= 0) {
         hx.push_back(item[hung][ITEM_X]);
@@ -333,11 +333,13 @@ TEST(ActItem, HangingItemsSwingBackAfterATurnAndBlocksWaitForThePlayer) {
     });
     ASSERT_GE(hung, 0);
     ASSERT_GT(hx.size(), 100u);
-    // Turned to the right of the anchor (1216, 1216), sliding (-3, -3) a frame.
-    EXPECT_EQ(hx[0], 1213) << c.kind;
-    EXPECT_EQ(hy[0], 1213) << c.kind;
+    // Turned to the right of the anchor (1216, 1216); the finish frame draws the
+    // snapshot only, and from the next frame on it slides (-3, -3) a frame.
+    EXPECT_EQ(hx[0], 1216) << c.kind;
+    EXPECT_EQ(hx[1], 1213) << c.kind;
+    EXPECT_EQ(hy[1], 1213) << c.kind;
     if (c.waits) {
-      for (int i = 2; i < 60; i++) EXPECT_EQ(hx[i], 1207) << i;
+      for (int i = 3; i < 60; i++) EXPECT_EQ(hx[i], 1207) << i;
     } else {
       EXPECT_EQ(hx[12], 1184) << c.kind;
       EXPECT_EQ(hy[12], 1184) << c.kind;
@@ -377,31 +379,36 @@ TEST(ActItem, TableHoldsFortyNineItemsAndOneSwitchInRecordZero) {
 // Kinds whose picture cell lies off the item sheet draw nothing, and no kind makes
 // the item pass leave its tables (the sanitizer build checks the second half).
 TEST(ActItem, HostileItemKindsDrawNothing) {
-  TestDir dir(false);
-  WriteTestPalette();
-  WriteItemSheet();
-  StageFile st;
-  st.floor(74);
-  st.start(5, 1);
   const int32_t kinds[] = {INT32_MAX, INT32_MIN, 1099, 1600, -101, -1, 199, 299, 16, 1011};
-  for (int i = 0; i < 10; i++) st.items[100 * 73 + 6 + i] = kinds[i];
-  st.items[100 * 71 + 6] = 105;  // a drawn anchor as the positive check
+  // The same screen spots with the hostile kinds and without them.
+  std::vector<int> pixels[2];
   int anchorPixel = -1;
-  std::vector<int> pixels;
-  RunStage(st, {}, [&](int f) {
-    if (f == 5) {
-      anchorPixel = ScreenPixel(144 + 32 + 4, 104 - 64 + 4);
-      for (int i = 0; i < 10; i++) pixels.push_back(ScreenPixel(144 + 32 * (1 + i) + 4, 104 + 4));
-    }
-    return f < 5;
-  });
-  EXPECT_EQ(anchorPixel, ItemColour(1, 5));
-  ASSERT_EQ(pixels.size(), 10u);
+  for (int hostile = 0; hostile < 2; hostile++) {
+    TestDir dir(false);
+    WriteTestPalette();
+    WriteItemSheet();
+    StageFile st;
+    st.floor(74);
+    st.start(5, 1);
+    if (hostile)
+      for (int i = 0; i < 10; i++) st.items[100 * (73 - 2 * (i / 5)) + 6 + i % 5] = kinds[i];
+    st.items[100 * 73 + 4] = 105;  // a drawn anchor as the positive check
+    RunStage(st, {}, [&](int f) {
+      if (f == 5) {
+        anchorPixel = ScreenPixel(144 - 32 + 4, 104 + 4);
+        for (int i = 0; i < 10; i++)
+          pixels[hostile].push_back(ScreenPixel(144 + 32 * (1 + i % 5) + 4, 104 - 64 * (i / 5) + 4));
+      }
+      return f < 5;
+    });
+    EXPECT_EQ(anchorPixel, ItemColour(1, 5));
+  }
+  ASSERT_EQ(pixels[1].size(), 10u);
   for (int i = 0; i < 10; i++) {
     if (kinds[i] == 1011) {  // variant 11 of row 10 is on the sheet
-      EXPECT_EQ(pixels[i], ItemColour(10, 11)) << kinds[i];
+      EXPECT_EQ(pixels[1][i], ItemColour(10, 11));
     } else {
-      EXPECT_TRUE(pixels[i] < 1 || pixels[i] > ItemColour(10, 15)) << kinds[i] << " " << pixels[i];
+      EXPECT_EQ(pixels[1][i], pixels[0][i]) << kinds[i];
     }
   }
 }
