@@ -1,6 +1,6 @@
 // The real program in a real X window (Xvfb): real key presses through the X server
 // reach the title menu, and leaving through its quit row writes save/config.
-// Skipped where Xvfb, xdotool or the built program are missing.
+// Skipped where Xvfb, xdotool or the built program are missing; desktop build only.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -14,6 +14,8 @@
 #include "support/front_fixture.h"
 #include "support/harness.h"
 
+// The handheld build runs full screen and hands over to its menu program at exit.
+#ifndef TG_GP2X
 namespace {
 
 bool OnPath(const char* tool) {
@@ -120,3 +122,4 @@ TEST(RealWindow, KeysReachTheTitleMenuAndItsQuitRowWritesTheConfig) {
 }
 
 }  // namespace
+#endif

@@ -161,6 +161,12 @@ bool EffectPlaying(int n) {
 int RunScene(void (*scene_main)(), int scene, const std::vector<Press>& presses, int quitFrame,
              const FrameCheck& check) {
   s_presses = presses;
+#ifdef TG_GP2X
+  // The handheld has no quit event: START + L + R held from quitFrame quit there.
+  if (quitFrame >= 0)
+    for (int key : {KEY_START, KEY_L, KEY_R}) s_presses.push_back({quitFrame, quitFrame + 10, key});
+  quitFrame = -1;
+#endif
   s_check = check;
   s_start = ScriptFrame();
   ScriptOnFrame(DriveFrame, nullptr);
@@ -176,6 +182,7 @@ int RunScene(void (*scene_main)(), int scene, const std::vector<Press>& presses,
 
 void FrontTest::SetUp() {
   WriteFrontFixture();
+  ScriptSetJoystick(1);  // the handheld's buttons arrive through joystick 0
   StartProgram();
   ASSERT_EQ(sound_use, 1) << "fixture sounds should load on the dummy audio driver";
 }
