@@ -5,11 +5,14 @@
 #
 #   scripts/arm-test.sh
 #   TG_ARM_BUILD=DIR, TG_RUNTIME_DIR=DIR, TG_HOST_BUILD=DIR   as for scripts/arm-build.sh
+#
+# Leaves "PASSED FAILED" (the test counts) in build-arm/ctest-summary.txt.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${TG_ARM_BUILD:-$root/build-arm}
 start=$(date +%s)
+rm -f "$build/ctest-summary.txt"
 
 set +e
 "$root/scripts/arm-build.sh"
@@ -23,11 +26,23 @@ fi
 built=$(date +%s)
 
 report=$build/arm-report.txt
+log=$build/ctest.log
 : > "$report"
 # Each test of the handheld build runs in its own qemu process.
-TG_ARM_REPORT=$report ctest --test-dir "$build" --output-on-failure --timeout 120 -j "$(nproc)"
+set +e
+TG_ARM_REPORT=$report ctest --test-dir "$build" --output-on-failure --timeout 120 -j "$(nproc)" \
+  2>&1 | tee "$log"
+rc=${PIPESTATUS[0]}
+set -e
 done_at=$(date +%s)
+
+summary=$(sed -nE 's/.* ([0-9]+) tests failed out of ([0-9]+).*/\1 \2/p' "$log" | tail -n 1)
+if [ -n "$summary" ]; then
+  read -r nfailed total <<< "$summary"
+  echo "$((total - nfailed)) $nfailed" > "$build/ctest-summary.txt"
+fi
 
 first_frame=$(sed -n 's/^first_frame_ms //p' "$report" | head -n 1)
 echo "arm-test: build $((built - start)) s, tests $((done_at - built)) s;" \
   "first frame ${first_frame:-?} ms after launch under qemu"
+exit "$rc"
