@@ -3,8 +3,11 @@
 // the machine allows, and prints for each whether it clears, the clear time and the
 // rotation count, and the frames simulated per second.
 //
-//   tg_replaycheck [--runtime DIR] [--repeat K] WORLD STAGE REPLAY_FILE [WORLD STAGE FILE]...
+//   tg_replaycheck [--runtime DIR] [--repeat K] [--trace] [--overlay] WORLD STAGE REPLAY_FILE [...]
 //
+// The full-screen frame overlay, a picture setting with no part in play, is left out
+// unless --overlay is given. --trace prints one line per play frame (replay frame, player x and y, sub-state,
+// snacks left, rotations), for checking a replay while writing it.
 // DIR is the runtime tree holding data/ (and image/, sound/, save/target); it is
 // only read: each check runs in a throw-away folder with links to it. Exit status 0
 // when every replay clears its stage, 1 when one does not, 2 on a usage or setup error.
@@ -40,6 +43,9 @@ struct Result {
 
 Result* s_result;
 int s_limit;
+int s_trace;
+int s_overlay;
+int s_lastTraced;
 
 // Runs after every frame: notes the clear or the miss and ends a run whose replay
 // has run out.
@@ -52,6 +58,11 @@ void on_frame(int, ScriptDevices*, void*) {
     r.rotations = Jump_counts;
   }
   if (sn == SN_MISS) r.missed = 1;
+  if (s_trace && replay_time != s_lastTraced) {
+    s_lastTraced = replay_time;
+    printf("%5d x %4d y %4d sn %d snacks %2d rot %d\n", replay_time - 1, player[PLAYER_X], player[PLAYER_Y], sn,
+           snack_count, Jump_counts);
+  }
   if (sn == SN_LEAVE && r.cleared) r.clear_time = play_time[PT_PACKED];
   if (replay_time >= replay_time_MAX && (sn == SN_PLAY || sn == SN_ROTATE)) scene_exit = 0;
   if (r.frames > s_limit) scene_exit = 0;
@@ -120,6 +131,7 @@ void play(Result* r) {
   gameflag[GF_FROM_SELECT] = 0;
   gameflag[GF_VIEWER] = 0;
   gameflag[GF_QUICK_START] = 1;
+  gameflag[GF_NO_OVERLAY] = s_overlay ? 0 : 1;
   g_DebugStageProduction = 1;  // the clear confirms itself
   g_scene = SCENE_ACT;
   s_result = r;
@@ -130,7 +142,7 @@ void play(Result* r) {
 }
 
 int usage() {
-  fprintf(stderr, "usage: tg_replaycheck [--runtime DIR] [--repeat K] WORLD STAGE REPLAY_FILE...\n");
+  fprintf(stderr, "usage: tg_replaycheck [--runtime DIR] [--repeat K] [--trace] [--overlay] WORLD STAGE REPLAY_FILE...\n");
   return 2;
 }
 
@@ -144,6 +156,8 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; i++) {
     if (!strcmp(argv[i], "--runtime") && i + 1 < argc) runtime = argv[++i];
     else if (!strcmp(argv[i], "--repeat") && i + 1 < argc) repeat = atoi(argv[++i]);
+    else if (!strcmp(argv[i], "--trace")) s_trace = 1;
+    else if (!strcmp(argv[i], "--overlay")) s_overlay = 1;
     else rest.push_back(argv[i]);
   }
   if (rest.empty() || rest.size() % 3 != 0 || repeat < 1) return usage();
@@ -170,6 +184,7 @@ int main(int argc, char** argv) {
         return 2;
       }
       r = Result();
+      s_lastTraced = -1;
       auto t0 = std::chrono::steady_clock::now();
       play(&r);
       seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
