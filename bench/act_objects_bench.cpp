@@ -1,0 +1,152 @@
+// Action stage benchmark with a crowded screen: a full item table of every kind, a
+// full snack table and a full spark table, all around the player, one play frame.
+#include <benchmark/benchmark.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "act/act.h"
+#include "kit/function.h"
+#include "kit/sys_script.h"
+#include "shell/init.h"
+
+namespace {
+
+enum { START_COL = 30, START_ROW = 50 };   // the player's cell (stored row)
+
+// Items of every behaviour within a screen of the player: switches with their gates,
+// anchors with hanging platforms, blocks and carriers, push blocks on the floor,
+// launchers and decorations; 50 in all.
+void PlaceItems(int32_t* items) {
+  auto put = [&](int col, int row, int32_t kind) { items[MAP_STRIDE * row + col] = kind; };
+  int floor = START_ROW + 1;
+  for (int v = 1; v <= 5; v++) {
+    put(START_COL - 6 + v, floor - 1, 500 + v);        // switches, out of the player's way
+    put(START_COL - 6 + v, floor - 3, 600 + v);        // their gates
+    put(START_COL + v, floor - 5, 100 + v);            // anchors
+    put(START_COL + v, floor - 6, 200 + v);            // hanging platforms, blocks, carriers
+    put(START_COL + v, floor - 7, 300 + v);
+    put(START_COL - v, floor - 6, 400 + v);
+  }
+  for (int i = 0; i < 10; i++) put(START_COL - 5 + i, floor - 4, ITEM_PUSH_BLOCK);
+  for (int i = 0; i < 5; i++) put(START_COL + 6, floor - 1 - i, ITEM_LAUNCH_DOWN);
+  for (int i = 0; i < 10; i++) put(START_COL - 4 + i, floor - 2, 2 + i);
+}
+
+void WriteCrowdedStage() {
+  static int32_t m1[MAP_CELLS], m2[MAP_CELLS], items[MAP_CELLS], snacks[MAP_CELLS];
+  memset(m1, 0, sizeof m1);
+  for (int r = 0; r < MAP_ROWS; r++)
+    for (int c = 0; c < MAP_ROWS; c++) {
+      int32_t v = 0;
+      if (r == START_ROW + 1 || r == START_ROW - 3 || c == 0 || c == 74) v = 100 + (c + r) % 10;
+      m1[MAP_STRIDE * r + c] = v;
+      m2[MAP_STRIDE * r + c] = (r + c) % 7 == 0 ? 300 + r % 5 : 0;
+    }
+  for (int c = START_COL - 6; c <= START_COL + 6; c++) m1[MAP_STRIDE * (START_ROW - 3) + c] = 0;
+  m1[MAP_INFO_AT + INFO_START_COL] = START_COL;
+  m1[MAP_INFO_AT + INFO_START_ROW] = MAP_ROWS - 1 - START_ROW;
+  m1[MAP_INFO_AT + INFO_BAK + 2] = 1;
+  m1[MAP_INFO_AT + INFO_TILESET] = 1;
+  PlaceItems(items);
+  // 30 snacks in three rows of ten on the screen above the player, out of reach.
+  for (int i = 0; i < 30; i++) snacks[MAP_STRIDE * (START_ROW - 4 + i / 10) + START_COL - 4 + i % 10] = 101 + 100 * (i % 6);
+  mkdir("data", 0755);
+  mkdir("data/1", 0755);
+  auto put = [](const char* name, const int32_t* g) {
+    FILE* f = fopen(name, "wb");
+    if (!f) return;
+    fwrite(g, 4, MAP_CELLS, f);
+    fclose(f);
+  };
+  put("data/1/1_1.map", m1);
+  put("data/1/2_1.map", m2);
+  put("data/1/i1_1.map", items);
+  put("data/1/e1_1.map", snacks);
+  int32_t rec[1024] = {};
+  rec[SAVE_WORLD] = 1;
+  rec[SAVE_STAGE] = 1;
+  put("save/work.sav", rec);
+}
+
+int32_t s_sparks[PSHOTF2_MAX][PSHOTF_STRIDE];
+
+// Sets up the crowded stage once: its own folder, the program when no other benchmark
+// has brought it up, the run start, and a full spark table to restore every frame.
+void Begin() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  char tmpl[] = "/tmp/tg_bench_obj_XXXXXX";
+  const char* d = mkdtemp(tmpl);
+  if (!d || chdir(d) != 0) abort();
+  mkdir("save", 0755);
+  for (const char* sub : {"image", "sound"})
+    if (symlink((std::string(TG_RUNTIME_DIR) + "/" + sub).c_str(), sub) != 0) perror(sub);
+  WriteCrowdedStage();
+  if (!g_screen) {
+    ScriptReset();
+    ScriptMaxFrames(1 << 30);
+    char arg0[] = "tumblegate";
+    char* argv[] = {arg0, nullptr};
+    VideoInit(1, argv);
+    FunctionInit();
+    main_init();
+  }
+  act_init();
+  sn = SN_PLAY;
+  for (int i = 0; i < 60; i++) {  // let push blocks settle and hanging items find anchors
+    sn = SN_PLAY;
+    act_drow();
+  }
+  memset(pshotf2, 0, sizeof pshotf2);
+  int px = player[PLAYER_X], py = player[PLAYER_Y];
+  for (int i = 0; i < PSHOTF2_MAX / 10; i++) p_shot_f2_set(px + 16 * (i % 4) - 32, py + 8 * i, 0);
+  for (auto& p : pshotf2) p[PSF2_HOLD] = 1 << 20;  // live for the whole run
+  memcpy(s_sparks, pshotf2, sizeof s_sparks);
+}
+
+// One crowded play frame; a function of its own so that callgrind can count just it
+// (--toggle-collect='*CrowdedFrame*').
+__attribute__((noinline)) void CrowdedFrame() {
+  memcpy(pshotf2, s_sparks, sizeof s_sparks);
+  sn = SN_PLAY;
+  act_drow();
+}
+
+void BM_CrowdedPlayFrame(benchmark::State& state) {
+  Begin();
+  int items = 0, snacks = 0;
+  for (auto& it : item) items += it[ITEM_ALIVE];
+  for (auto& e : enemy) snacks += e[ENEMY_ALIVE];
+  for (auto _ : state) CrowdedFrame();
+  state.counters["items"] = items;
+  state.counters["snacks"] = snacks;
+  int sparks = 0;
+  for (auto& p : pshotf2) sparks += p[PSF2_ALIVE];
+  state.counters["sparks"] = sparks;
+}
+BENCHMARK(BM_CrowdedPlayFrame);
+
+// The object passes alone, without the tiles, the background and the page flip.
+void BM_CrowdedObjectPasses(benchmark::State& state) {
+  Begin();
+  for (auto _ : state) {
+    memcpy(pshotf2, s_sparks, sizeof s_sparks);
+    sn = SN_PLAY;
+    item_disp();
+    item_line();
+    enm_disp();
+    p_shot_f2_disp();
+    p_shot_f_disp();
+  }
+}
+BENCHMARK(BM_CrowdedObjectPasses);
+
+}  // namespace
