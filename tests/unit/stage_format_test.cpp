@@ -1,6 +1,8 @@
 // Stage source format: the compiler's byte layout, exact round trips through the
 // decompiler, source errors with line numbers, and the test fixture writer.
+#include <dirent.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -267,4 +269,90 @@ TEST(StageFormat, FixtureDoesNotWriteTheSharedTree) {
   std::string err;
   EXPECT_FALSE(CompileStage("room\n?\n", 1, 48, &err));
   EXPECT_EQ(0u, err.find("line 2: unknown cell character '?'")) << err;
+}
+
+namespace {
+
+bool Ground(int32_t v) { return (v >= 100 && v <= 119) || (v >= 200 && v <= 219) || (v >= 600 && v <= 619); }
+
+std::vector<std::string> ListDir(const std::string& path) {
+  std::vector<std::string> names;
+  if (DIR* d = opendir(path.c_str())) {
+    while (dirent* e = readdir(d))
+      if (e->d_name[0] != '.') names.push_back(e->d_name);
+    closedir(d);
+  }
+  return names;
+}
+
+}  // namespace
+
+// Every stage source in the repository compiles, prints back to the same data,
+// starts the player standing in an empty cell, has something to catch, keeps
+// within the object tables, hangs its hanging items on an anchor and leads its
+// exits to stages that exist.
+TEST(StageFormat, RepositoryStagesAreSound) {
+  std::string root = __FILE__;
+  root = root.substr(0, root.rfind("/tests/unit/")) + "/stages";
+  std::unique_ptr<StageData> st = NewStage(), back = NewStage();
+  int count = 0;
+  for (const std::string& wname : ListDir(root)) {
+    const std::string wdir = root + "/" + wname;
+    const std::vector<std::string> files = ListDir(wdir);
+    for (const std::string& f : files) {
+      if (f.size() < 5 || f.substr(f.size() - 4) != ".txt") continue;
+      SCOPED_TRACE(wname + "/" + f);
+      count++;
+      std::string err, text;
+      ASSERT_EQ(0, sf_parse(Text(wdir + "/" + f), st.get(), &err)) << err;
+      sf_format(st.get(), &text);
+      ASSERT_EQ(0, sf_parse(text, back.get(), &err)) << err;
+      EXPECT_EQ(0, memcmp(st.get(), back.get(), sizeof(StageData)));
+      if (!st->present[SF_COLLISION]) continue;
+
+      const int c = st->info[SF_INFO_START_COL], row = 74 - st->info[SF_INFO_START_HEIGHT];
+      ASSERT_TRUE(c >= 0 && c < 100 && row >= 0 && row < 74);
+      EXPECT_EQ(0, st->cell[SF_COLLISION][100 * row + c]) << "start inside a cell";
+      EXPECT_TRUE(Ground(st->cell[SF_COLLISION][100 * (row + 1) + c])) << "start not on the ground";
+
+      int normal = 0, snacks = 0, switches = 0, others = 0;
+      for (int i = 0; i < SF_GRID; i++) {
+        const int32_t s = st->cell[SF_SNACKS][i], it = st->cell[SF_ITEMS][i];
+        if (s != 0) snacks++;
+        if (s != 0 && s / 100 != 4) normal++;
+        if (it / 100 == 5) switches++;
+        else if (it != 0 && it != 1) others++;
+        if (it / 100 >= 2 && it / 100 <= 4) {
+          bool anchor = false;
+          for (int j = 0; j < SF_GRID; j++) anchor = anchor || st->cell[SF_ITEMS][j] == 100 + it % 100;
+          EXPECT_TRUE(anchor) << "item " << it << " at cell " << i << " has no anchor";
+        }
+      }
+      EXPECT_GT(normal, 0);
+      EXPECT_LE(snacks, 30);
+      EXPECT_LE(others, 49);
+      EXPECT_LE(switches + others, 50);
+      for (int d = 0; d < 4; d++) {
+        if (st->info[2 * d] != 1) continue;
+        EXPECT_TRUE(Exists(wdir + "/" + std::to_string(st->info[2 * d + 1]) + ".txt"))
+            << "exit " << d << " to a stage that does not exist";
+      }
+    }
+  }
+  EXPECT_GT(count, 0) << "no stage sources under " << root;
+}
+
+// The compiler's clean-up removes layer files no source wrote and nothing else.
+TEST(StageFormat, CompilerRemovesStaleLayerFiles) {
+  TestDir dir(false);
+  ASSERT_EQ(0, system("mkdir -p s/1 d/1 d/x && touch d/1/1_9.map d/1/e2_9.map d/1/notes.txt d/x/1_9.map"));
+  const std::string good = "room\n@\n";
+  WriteFileBytes("s/1/2.txt", good.data(), good.size());
+  ASSERT_EQ(0, RunTool(sf_compile_main, {"stagec", "--data", "d", "--clean", "s/1/2.txt"}));
+  EXPECT_TRUE(Exists("d/1/1_2.map"));
+  EXPECT_TRUE(Exists("d/1/e1_2.map"));
+  EXPECT_NE(0, access("d/1/1_9.map", F_OK));
+  EXPECT_NE(0, access("d/1/e2_9.map", F_OK));
+  EXPECT_EQ(0, access("d/1/notes.txt", F_OK));  // not a layer file
+  EXPECT_EQ(0, access("d/x/1_9.map", F_OK));    // not a world folder
 }

@@ -2,6 +2,7 @@
 // target table, and the compiler and decompiler front ends.
 #include "stagefmt.h"
 
+#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -632,22 +633,67 @@ bool stage_of_path(const std::string& path, int* w, int* n) {
   return true;
 }
 
+// True for the names of stage layer files: <l>_<n>.map, i<l>_<n>.map, e<l>_<n>.map.
+bool is_layer_name(const std::string& name) {
+  size_t i = (name[0] == 'i' || name[0] == 'e') ? 1 : 0;
+  size_t digits = 0, parts = 0;
+  for (; i < name.size(); i++) {
+    if (name[i] >= '0' && name[i] <= '9') {
+      digits++;
+      continue;
+    }
+    if (digits == 0) return false;
+    digits = 0;
+    parts++;
+    if (parts == 1 && name[i] != '_') return false;
+    if (parts == 2) return name.compare(i, std::string::npos, ".map") == 0;
+  }
+  return false;
+}
+
+// Removes layer files under datadir/<world>/ that no compiled source wrote, so a
+// deleted or renumbered stage does not linger in the runtime tree.
+int clean_stale(const std::string& datadir, const std::vector<std::string>& written) {
+  int rc = 0;
+  DIR* d = opendir(datadir.c_str());
+  if (!d) return 0;
+  while (dirent* e = readdir(d)) {
+    int32_t w;
+    if (!parse_int(e->d_name, &w) || w < 0) continue;
+    const std::string wdir = datadir + "/" + e->d_name;
+    DIR* wd = opendir(wdir.c_str());
+    if (!wd) continue;
+    while (dirent* f = readdir(wd)) {
+      const std::string path = wdir + "/" + f->d_name;
+      if (!is_layer_name(f->d_name)) continue;
+      bool keep = false;
+      for (const std::string& p : written) keep = keep || p == path;
+      if (!keep && remove(path.c_str()) != 0) rc = -1;
+    }
+    closedir(wd);
+  }
+  closedir(d);
+  return rc;
+}
+
 }  // namespace
 
 int sf_compile_main(int argc, char** argv) {
   std::string datadir, target;
-  std::vector<std::string> sources;
+  std::vector<std::string> sources, written;
+  bool clean = false;
   for (int i = 1; i < argc; i++) {
     std::string a = argv[i];
     if (a == "--data" && i + 1 < argc) datadir = argv[++i];
     else if (a == "--target" && i + 1 < argc) target = argv[++i];
+    else if (a == "--clean") clean = true;
     else if (!a.empty() && a[0] == '-') {
-      fprintf(stderr, "usage: %s --data DIR [--target FILE] stages/<world>/<n>.txt ...\n", argv[0]);
+      fprintf(stderr, "usage: %s --data DIR [--target FILE] [--clean] stages/<world>/<n>.txt ...\n", argv[0]);
       return 2;
     } else sources.push_back(a);
   }
   if (datadir.empty()) {
-    fprintf(stderr, "usage: %s --data DIR [--target FILE] stages/<world>/<n>.txt ...\n", argv[0]);
+    fprintf(stderr, "usage: %s --data DIR [--target FILE] [--clean] stages/<world>/<n>.txt ...\n", argv[0]);
     return 2;
   }
   int32_t table[SF_TARGET_CELLS] = {0};
@@ -695,8 +741,14 @@ int sf_compile_main(int argc, char** argv) {
       fprintf(stderr, "%s: %s\n", src.c_str(), err.c_str());
       rc = 1;
     }
+    for (int l = 0; l < SF_LAYERS; l++)
+      if (st->present[l]) written.push_back(layer_path(datadir, w, n, l));
   }
   free(st);
+  if (rc == 0 && clean && clean_stale(datadir, written) != 0) {
+    fprintf(stderr, "cannot remove stale stage files in %s\n", datadir.c_str());
+    rc = 1;
+  }
   if (rc == 0 && !target.empty()) {
     std::string err;
     size_t slash = target.rfind('/');

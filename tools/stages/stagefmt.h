@@ -68,7 +68,8 @@ int sf_target_time_index(int w, int n);
 int sf_target_rot_index(int w, int n);
 
 // The command-line tools; return the process exit code and print to stderr.
-//   compile:   --data DIR [--target FILE] stages/<world>/<n>.txt ...
+//   compile:   --data DIR [--target FILE] [--clean] stages/<world>/<n>.txt ...
+//              (--clean removes layer files under DIR that no source wrote)
 //   decompile: --data DIR --world W --stage N [--target FILE] [-o OUT]
 int sf_compile_main(int argc, char** argv);
 int sf_decompile_main(int argc, char** argv);
