@@ -104,6 +104,7 @@ TEST(ActEnemy, SecretSnackShowsAndIsCaughtOnlyWithOneNormalSnackLeft) {
     int all = -1, hiddenPixel = -1, secretAliveEarly = -1, shownPixel = -1, got = -1, timer = -1;
     int secretAlive = -1, finalSn = -1;
     RunStage(st, presses, [&](int f) {
+      if (f == 14) FillRect(0, 0, SCREEN_W, SCREEN_H, 0);  // the stage draws no background
       if (f == 15) {
         all = all_snack_count;
         hiddenPixel = ScreenPixel(144 + 8, 104 + 8);
