@@ -39,10 +39,9 @@ skip() { echo "SKIP: $*" >&2; exit 77; }
 # The game's folder as it is installed on the handheld: the data tree beside the
 # program's save folders (the program creates no directories).
 game=$work/game
+mkdir -p "$game"
+cp -Rs "$(cd "$runtime" && pwd)"/. "$game"/
 mkdir -p "$game/save" "$game/config" "$game/replay/0" "$game/replay/1" "$game/replay/2"
-for entry in "$runtime"/*; do
-  [ -e "$entry" ] && ln -s "$entry" "$game/$(basename "$entry")"
-done
 record=$work/menu.record
 frame_log=$work/first-frame.log
 run=(env SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy TG_PAD_QUIT_FRAME=3
