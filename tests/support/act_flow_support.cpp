@@ -24,6 +24,7 @@ void frame_fn(int frame, ScriptDevices* dev, void*) {
   if (frame > 0 && !s.stopped) {
     if (r.leaveFrame >= 0 && frame >= r.leaveFrame + 2) {
       s.stopped = true;  // the first frame of the following scene
+      r.suspendAfter = ReadFileInts("save/work.sav");
     } else {
       if (sn == SN_CLEAR && r.clearFrame < 0) {
         r.clearFrame = frame;
@@ -51,6 +52,7 @@ FlowResult RunFlow(const FlowRun& run) {
   FlowResult result;
   State st{&run, &result, false};
   s_state = &st;
+  ScriptReset();  // frames count from 1 in every run, also the second one in a folder
   StartProgram();
   if (run.setup) run.setup();
   g_scene = SCENE_ACT;

@@ -25,9 +25,12 @@ struct FlowResult {
   int clearFrame = -1;     // first frame after which sn was 2
   int clearReplayTime = -1;// replay_time then
   int missFrame = -1;      // first frame after which sn was 3
+  // save/work.sav as the stage release left it, read on the first frame of the
+  // following scene (empty when the run was stopped before).
+  std::vector<int32_t> suspendAfter;
 };
 
-// Starts the program headless, runs setup, sets g_scene 2 and runs the scene loop.
+// Resets the scripted seam, starts the program headless, runs setup, sets g_scene 2 and runs the scene loop.
 // Unless `each` stops it earlier, the run quits on the first frame of the scene that
 // follows the stage (whatever it is, a new run of scene 2 included).
 FlowResult RunFlow(const FlowRun& run);

@@ -1,0 +1,178 @@
+// Determinism over every stage the build produced: a run played with scripted keys in
+// normal play and the same run played back from its replay file go through the same
+// frames — same positions, sub-states, rotations and clear frame, and the same
+// suspend record at the end. Stages with a written solution are cleared; the others
+// are played with a long pseudo-random walk (jumps, turns, falls), whose recorded
+// buffer is played back the same way.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstring>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "act/act.h"
+#include "kit/function.h"
+#include "shell/init.h"
+#include "support/act_fixture.h"
+#include "support/act_flow_support.h"
+
+namespace {
+
+#ifdef TG_GP2X
+const int kJump = KEY_B, kRotate = KEY_Y;
+#else
+const int kJump = KEY_Y, kRotate = KEY_A;
+#endif
+
+// Solutions as segments "KEYS:FRAMES": L left, R right, D down, J jump, T rotate,
+// "-" nothing. A J segment right after another one keeps the jump held.
+const std::map<std::pair<int, int>, const char*> kSolutions = {
+  {{1, 1}, "R:165 RJ:25 R:40 J:10 RJ:12 -:20 R:200"},
+};
+
+// One frame of keys per play frame, in order.
+std::vector<std::string> Frames(const std::string& script) {
+  std::vector<std::string> out;
+  std::istringstream in(script);
+  std::string seg;
+  while (in >> seg) {
+    size_t colon = seg.find(':');
+    int n = std::stoi(seg.substr(colon + 1));
+    for (int i = 0; i < n; i++) out.push_back(seg.substr(0, colon));
+  }
+  return out;
+}
+
+std::string Wander(int seed, int frames) {
+  static const char* const kMoves[] = {"R", "L", "RJ", "LJ", "J", "RT", "LT", "-", "R", "L"};
+  uint32_t s = 2463534242u + static_cast<uint32_t>(seed) * 7919u;
+  std::string out;
+  int total = 0;
+  while (total < frames) {
+    s ^= s << 13;
+    s ^= s >> 17;
+    s ^= s << 5;
+    int n = 4 + static_cast<int>(s % 37);
+    out += std::string(kMoves[(s >> 8) % 10]) + ":" + std::to_string(n) + " -:1 ";
+    total += n + 1;
+  }
+  return out;
+}
+
+// Frame i (0-based) of the script is sampled at the end of scene frame i + 2 and
+// played by the control step of frame i + 3, the first play frame after the quick start.
+std::vector<Press> ToPresses(const std::vector<std::string>& frames) {
+  std::vector<Press> presses;
+  const std::pair<char, int> keys[] = {{'L', KEY_LEFT}, {'R', KEY_RIGHT}, {'D', KEY_DOWN}, {'J', kJump}, {'T', kRotate}};
+  for (const auto& k : keys) {
+    int from = -1;
+    for (size_t i = 0; i <= frames.size(); i++) {
+      bool held = i < frames.size() && frames[i].find(k.first) != std::string::npos;
+      if (held && from < 0) from = static_cast<int>(i);
+      if (!held && from >= 0) {
+        presses.push_back({from + 2, static_cast<int>(i) + 1, k.second});
+        from = -1;
+      }
+    }
+  }
+  return presses;
+}
+
+struct Step {
+  int sn, x, y, rotations, view, snacks, time;
+  bool operator==(const Step& o) const { return memcmp(this, &o, sizeof o) == 0; }
+};
+
+struct Recorded {
+  std::vector<Step> steps;
+  FlowResult result;
+  std::vector<int32_t> buffer;  // the replay buffer as it stood when the run ended
+  std::vector<int32_t> suspend;
+};
+
+Recorded Play(int world, int n, const std::vector<Press>& presses, bool playBack, int stopAt) {
+  WriteSuspend(world, n);
+  Recorded run;
+  FlowRun fr;
+  fr.presses = presses;
+  fr.maxFrames = stopAt + 400;
+  fr.setup = [playBack] {
+    gameflag[GF_QUICK_START] = 1;
+    gameflag[GF_REPLAY] = playBack ? 1 : 0;
+    gameflag[GF_REPLAY_KIND] = 0;
+    gameflag[GF_REPLAY_SINGLE] = 1;
+    gameflag[GF_FROM_SELECT] = 0;
+    g_DebugStageProduction = 1;  // the clear confirms itself on its second frame
+  };
+  bool left = false;
+  fr.each = [&](int f) {
+    if (!left) {
+      run.steps.push_back({sn, player[PLAYER_X], player[PLAYER_Y], Jump_counts, player[PLAYER_VIEW_ANGLE],
+                           snack_count, replay_time});
+      if (sn == SN_LEAVE || f >= stopAt) run.buffer.assign(replay, replay + REPLAY_MAX);
+      left = sn == SN_LEAVE;
+    }
+    return f < stopAt;
+  };
+  run.result = RunFlow(fr);
+  // The suspend record of the stage's own release, or of the quit that stopped it.
+  run.suspend = run.result.suspendAfter.empty() ? ReadFileInts("save/work.sav") : run.result.suspendAfter;
+  return run;
+}
+
+TEST(ActReplayRoundTrip, PlayBackReproducesTheRecordedRunOnEveryStage) {
+  int stages = 0, cleared = 0;
+  for (int world = 0; world <= 2; world++) {
+    for (int n = 1; n <= STAGES_PER_WORLD; n++) {
+      std::string map = std::string(TG_RUNTIME_DIR) + "/data/" + std::to_string(world) + "/1_" + std::to_string(n) + ".map";
+      struct stat st;
+      if (stat(map.c_str(), &st) != 0) continue;
+      stages++;
+      auto sol = kSolutions.find({world, n});
+      std::vector<std::string> frames = Frames(sol != kSolutions.end() ? sol->second : Wander(100 * world + n, 1200));
+      const int stopAt = static_cast<int>(frames.size()) + 60;
+      SCOPED_TRACE(testing::Message() << "stage " << world << "-" << n);
+
+      TestDir dir;
+      Recorded rec = Play(world, n, ToPresses(frames), false, stopAt);
+      std::string latest = "replay/" + std::to_string(world) + "/replay_data_w_" + std::to_string(n) + ".dat";
+      std::vector<int32_t> file = ReadFileInts(latest);
+      if (rec.result.clearFrame > 0) {
+        cleared++;
+        ASSERT_EQ(file.size(), 36000u) << "a clear writes its replay";
+        EXPECT_EQ(file, rec.buffer);
+      } else {
+        EXPECT_TRUE(file.empty());
+        file = rec.buffer;  // what a clear would have written
+        if (sol != kSolutions.end()) ADD_FAILURE() << "the solution does not clear the stage";
+      }
+      std::string best = "replay/" + std::to_string(world) + "/replay_data_" + std::to_string(n) + ".dat";
+      WriteFileBytes(best, file.data(), file.size() * 4);
+
+      Recorded back = Play(world, n, {}, true, stopAt);
+      EXPECT_EQ(back.result.clearFrame, rec.result.clearFrame);
+      EXPECT_EQ(back.result.missFrame, rec.result.missFrame);
+      EXPECT_EQ(back.result.leaveFrame, rec.result.leaveFrame);
+      ASSERT_EQ(back.steps.size(), rec.steps.size());
+      for (size_t i = 0; i < rec.steps.size(); i++) {
+        if (!(back.steps[i] == rec.steps[i])) {
+          const Step& a = rec.steps[i];
+          const Step& b = back.steps[i];
+          ADD_FAILURE() << "frame " << i + 1 << ": recorded sn " << a.sn << " (" << a.x << ", " << a.y << ") rot "
+                        << a.rotations << ", played back sn " << b.sn << " (" << b.x << ", " << b.y << ") rot "
+                        << b.rotations;
+          break;
+        }
+      }
+      ASSERT_EQ(back.suspend.size(), 1024u);
+      EXPECT_EQ(back.suspend, rec.suspend);
+    }
+  }
+  EXPECT_GT(stages, 0) << "no stage in " << TG_RUNTIME_DIR << "/data";
+  EXPECT_EQ(cleared, static_cast<int>(kSolutions.size()));
+}
+
+}  // namespace
