@@ -13,6 +13,7 @@
 #   ready                      written when all of the above is complete
 set -u
 
+HOME=${HOME:-$(getent passwd "$(id -u)" | cut -d: -f6)}
 HOME_DIR=${TG_WINE_HOME:-${XDG_CACHE_HOME:-$HOME/.cache}/tumblegate-wine}
 
 say() { echo "plugins/setup.sh: $*"; }
@@ -31,7 +32,7 @@ have_pkg() {
 }
 
 PKGS_BASE="g++-mingw-w64-i686 xvfb xdotool imagemagick fonts-ipafont-gothic locales"
-PKGS_WINE="wine wine64 wine32:i386 wine32-preloader:i386 qemu-user fonts-wine"
+PKGS_WINE="wine wine64 wine32:i386 wine32-preloader:i386 qemu-user"
 
 missing=""
 for p in $PKGS_BASE $PKGS_WINE; do

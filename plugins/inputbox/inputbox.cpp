@@ -17,6 +17,7 @@ char ib_text[IB_TEXT_SIZE];
 int32_t PLUGIN_CALL GetEditBox(void **args) {
     ib_prompt = (const char *)args[0];
     ib_run_dialog();
+    ib_prompt = nullptr;  // the host's string is not kept past the call
     ib_text[IB_TEXT_SIZE - 1] = 0;
     memcpy(args[1], ib_text, strlen(ib_text) + 1);
     return 1;

@@ -12,11 +12,19 @@
 set -u
 
 WINDIR=${1:?usage: inputbox_dialog.sh WINDOWS_BUILD_DIR}
+HOME=${HOME:-$(getent passwd "$(id -u)" | cut -d: -f6)}
 WH=${TG_WINE_HOME:-${XDG_CACHE_HOME:-$HOME/.cache}/tumblegate-wine}
 WINE=$WH/wrap/usr/lib/wine/wine64
 
 skip() { echo "SKIP: $*"; exit 77; }
-fail() { echo "FAIL: $*"; [ -n "${work:-}" ] && { echo "--- harness output:"; cat -A "$work/out" 2>/dev/null; }; exit 1; }
+fail() {
+    echo "FAIL: $*"
+    if [ -n "${work:-}" ]; then
+        echo "--- harness output:"; cat -A "$work/out" 2>/dev/null
+        echo "--- harness errors:"; cat "$work/err" 2>/dev/null
+    fi
+    exit 1
+}
 
 [ -f "$WINDIR/plughost.exe" ] && [ -f "$WINDIR/inputbox.dll" ] \
     || skip "no Windows build in $WINDIR (mingw-w64 missing; run plugins/setup.sh)"
@@ -25,12 +33,17 @@ for tool in Xvfb xdotool xprop; do
     command -v $tool >/dev/null || skip "$tool is missing (run plugins/setup.sh)"
 done
 
+# Wait for every other user of the wine prefix, on this machine, to finish
+# (the C++ wine tests take the same lock).
+exec 9>>"$WH/lock"
+flock 9 || fail "cannot lock $WH/lock"
+
 work=$(mktemp -d)
 xvfb_pid= wine_pid=
 export WINEPREFIX="$WH/prefix" WINEDEBUG=-all
 # The prefix's wineserver keeps the display of the process that started it, so
-# this test starts from no server and leaves none behind (ctest keeps the wine
-# tests from overlapping).
+# this test starts from no server and leaves none behind (the lock above keeps
+# other wine users out meanwhile).
 stop_wineserver() { /usr/lib/wine/wineserver -k >/dev/null 2>&1; /usr/lib/wine/wineserver -w >/dev/null 2>&1; }
 cleanup() {
     [ -n "$wine_pid" ] && kill "$wine_pid" 2>/dev/null

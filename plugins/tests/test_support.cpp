@@ -2,9 +2,11 @@
 #include "test_support.h"
 
 #include <fcntl.h>
+#include <pwd.h>
 #include <signal.h>
 #include <spawn.h>
 #include <stdio.h>
+#include <sys/file.h>
 #include <stdlib.h>
 #include <string.h>
 #include <sys/stat.h>
@@ -149,8 +151,9 @@ RunResult run_process(const std::vector<std::string> &argv, const std::string &c
 }
 
 std::string wine_home_default() {
-    return env_or("TG_WINE_HOME",
-                  env_or("XDG_CACHE_HOME", env_or("HOME", "/root") + "/.cache") + "/tumblegate-wine");
+    const struct passwd *user = getpwuid(getuid());
+    const std::string home = env_or("HOME", user && user->pw_dir ? user->pw_dir : "/");
+    return env_or("TG_WINE_HOME", env_or("XDG_CACHE_HOME", home + "/.cache") + "/tumblegate-wine");
 }
 
 Harness Harness::from_env() {
@@ -219,7 +222,18 @@ RunResult Harness::run(const std::string &name, const std::vector<std::string> &
         argv.push_back(library(name));
     }
     argv.push_back(script_name);
+    // Every user of the wine prefix, in this run or another one on the machine,
+    // holds its lock: a wineserver shared with a dialog test would take that
+    // test's display, and that test stops the server when it ends.
+    int lock = -1;
+    if (wine) {
+        lock = open((wine_home + "/lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+        if (lock >= 0)
+            flock(lock, LOCK_EX);
+    }
     RunResult r = run_process(argv, cwd, stdin_bytes, env, wine ? 180 : 60);
+    if (lock >= 0)
+        close(lock);
     unlink((cwd + "/" + script_name).c_str());
     return r;
 }
