@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "act/act.h"
+#include "kit/act_gfx.h"
 #include "kit/function.h"
 #include "support/act_fixture.h"
 #include "support/act_obj_support.h"
@@ -351,6 +352,70 @@ TEST(ActItem, HangingItemsSwingBackAfterATurnAndBlocksWaitForThePlayer) {
       EXPECT_EQ(ey[3], hy[3]);
     }
   }
+}
+
+// A rope runs from a hanging platform's centre to its anchor's, over the empty cells
+// between them; an anchor without a hanging item has none.
+TEST(ActItem, RopesJoinHangingItemsToTheirAnchors) {
+  for (bool hanging : {true, false}) {
+    TestDir dir(false);
+    WriteTestPalette();
+    StageFile st;
+    st.floor(74);
+    st.start(5, 1);
+    st.items[100 * 70 + 8] = 102;
+    if (hanging) st.items[100 * 73 + 8] = 202;
+    int rope = -2, white = -1;
+    RunStage(st, {}, [&](int f) {
+      if (f == 9) FillRect(0, 0, SCREEN_W, SCREEN_H, 0);
+      if (f == 10) {
+        // Column 8 is at screen x 240 with the camera on the player at x 160.
+        rope = ScreenPixel(240 + 16, 60);
+        white = MapSlotColor(SLOT_PALETTE, 255, 255, 255);
+      }
+      return f < 10;
+    });
+    if (hanging) {
+      EXPECT_EQ(rope, white);
+    } else {
+      EXPECT_NE(rope, white);
+    }
+  }
+}
+
+// In the map viewer switches and gates still update, but push blocks stay where they
+// are and the camera standing on a switch does not press it.
+TEST(ActItem, MapViewerUpdatesSwitchesButNotPushBlocks) {
+  TestDir dir(false);
+  StageFile st;
+  st.floor(74);
+  st.start(5, 1);
+  st.items[100 * 73 + 5] = 501;
+  st.items[100 * 73 + 6] = 601;
+  st.items[100 * 73 + 12] = 502;
+  st.items[100 * 73 + 13] = 602;
+  st.items[100 * 60 + 9] = ITEM_PUSH_BLOCK;    // in mid-air
+  st.items[100 * 60 + 20] = ITEM_PUSH_BLOCK;   // moved onto switch 2 below
+  int blockY = -1, gate1 = -1, gate2 = -1, viewer = -1;
+  RunStage(st, {}, [&](int f) {
+    int moved = ItemAt(20, 60);
+    if (f == 3 && moved >= 0) {
+      item[moved][ITEM_X] = X(12);
+      item[moved][ITEM_Y] = Y(73);
+    }
+    if (f == 30) {
+      viewer = sn;
+      int a = ItemAt(9, 60), g1 = ItemAt(6, 73), g2 = ItemAt(13, 73);
+      blockY = a < 0 ? -1 : item[a][ITEM_Y];
+      gate1 = g1 < 0 ? -1 : item[g1][ITEM_KIND];
+      gate2 = g2 < 0 ? -1 : item[g2][ITEM_KIND];
+    }
+    return f < 30;
+  }, [] { gameflag[GF_VIEWER] = 1; });
+  EXPECT_EQ(viewer, SN_VIEWER);
+  EXPECT_EQ(blockY, Y(60));  // never fell
+  EXPECT_EQ(gate1, 601);     // the camera on switch 1 does not press it
+  EXPECT_EQ(gate2, 702);     // the block put on switch 2 does
 }
 
 TEST(ActItem, TableHoldsFortyNineItemsAndOneSwitchInRecordZero) {
