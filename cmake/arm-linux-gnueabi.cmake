@@ -42,8 +42,11 @@ unset(ENV{PKG_CONFIG_PATH})
 
 # qemu carries out unaligned loads and stores that an ARMv5 core would rotate or fault on, so
 # the tests cannot catch them: the compiler rejects casts that raise a pointer's alignment.
-set(CMAKE_C_FLAGS_INIT "-Wcast-align")
-set(CMAKE_CXX_FLAGS_INIT "-Wcast-align")
+#
+# 64-bit file offsets and inode numbers: with 32-bit ones, readdir and stat fail (EOVERFLOW)
+# on file systems that hand out larger values, as ext4 does to the emulator.
+set(CMAKE_C_FLAGS_INIT "-Wcast-align -D_FILE_OFFSET_BITS=64")
+set(CMAKE_CXX_FLAGS_INIT "-Wcast-align -D_FILE_OFFSET_BITS=64")
 
 # SDL, SDL_mixer, SDL_gfx and the codecs come from their archives (the sysroot has no .so
 # development links for them), so every program also gets the libraries those archives call.
