@@ -126,10 +126,12 @@ private:
 
 std::string windir() { return env_or("TG_PLUGIN_DIR", TG_PLUGIN_WINDOWS_DIR); }
 
-void require_windows_build(const std::string &file) {
-    if (windir().empty() || !exists(windir() + "/" + file))
-        GTEST_SKIP() << "no Windows build (" << windir() << "/" << file
-                     << "): mingw-w64 was not available; run plugins/setup.sh";
+// Empty when the Windows build is there, else why it is not.
+std::string missing_windows_build() {
+    const std::string probe = windir() + "/inputbox.dll";
+    if (exists(probe))
+        return "";
+    return "no Windows build (" + probe + "): mingw-w64 was not available; run plugins/setup.sh";
 }
 
 TEST(PluginPe, ImagesExportPlainNamesAndImportSystemDllsOnly) {
@@ -146,9 +148,11 @@ TEST(PluginPe, ImagesExportPlainNamesAndImportSystemDllsOnly) {
         {"plughost.exe", {}},
     };
     const char *const system_dlls[] = {"KERNEL32.dll", "msvcrt.dll", "USER32.dll"};
+    const std::string missing = missing_windows_build();
+    if (!missing.empty())
+        GTEST_SKIP() << missing;
     for (const Image &image : images) {
         SCOPED_TRACE(image.file);
-        require_windows_build(image.file);
         PeImage pe;
         ASSERT_TRUE(pe.load(windir() + "/" + image.file));
         EXPECT_EQ(pe.machine(), 0x14C);  // i386
@@ -202,7 +206,9 @@ private:
 };
 
 TEST(PluginPe, InputboxCarriesItsJapaneseDialog) {
-    require_windows_build("inputbox.dll");
+    const std::string missing = missing_windows_build();
+    if (!missing.empty())
+        GTEST_SKIP() << missing;
     PeImage pe;
     ASSERT_TRUE(pe.load(windir() + "/inputbox.dll"));
     uint32_t off = 0, size = 0;
