@@ -30,7 +30,10 @@ const int kJump = KEY_Y, kRotate = KEY_A;
 // Solutions as segments "KEYS:FRAMES": L left, R right, D down, J jump, T rotate,
 // "-" nothing. A J segment right after another one keeps the jump held.
 const std::map<std::pair<int, int>, const char*> kSolutions = {
+  {{0, 1}, "R:100 RJ:30 R:60 RT:60 R:100 RJ:40 R:10 LJ:20 L:20 -:30"},
   {{1, 1}, "R:165 RJ:25 R:40 J:10 RJ:12 -:20 R:200"},
+  {{1, 2}, "R:70 RJ:30 R:40 RJ:30 R:60 RJ:30 R:60 RJ:30 R:200"},
+  {{1, 3}, "R:40 RJ:30 R:48 RJ:30 R:10 LJ:30 L:60 R:45 RJ:30 R:180 L:25"},
 };
 
 // One frame of keys per play frame, in order.
