@@ -16,7 +16,7 @@ enum {
   SPARK_HOLD = 10, SPARK_BURST = 10, SPARK_DEGREES = 360, SPARK_SPEEDS = 5,
   MAP_SPARK_ROW = 32, SCREEN_SPARK_ROW = 64,
   MAP_SPARK_LAST = 3, SCREEN_SPARK_LAST = 1,   // last animation frame
-  FIX_SHIFT = 16,
+  FIX_SHIFT = 16, FIX_ONE = 1 << FIX_SHIFT,   // 16.16 fixed point
 };
 
 static int screen_spark(int kind) { return kind >= 2 && kind <= 4; }
@@ -61,8 +61,8 @@ void p_shot_f2_set(int x, int y, int kind) {
       p[PSF2_ALIVE] = 1;
       p[PSF2_TOUCH] = 1;
       p[PSF2_FRAME] = 0;
-      p[PSF2_X] = static_cast<int32_t>(static_cast<int64_t>(x) * 65536);
-      p[PSF2_Y] = static_cast<int32_t>(static_cast<int64_t>(y) * 65536);
+      p[PSF2_X] = static_cast<int32_t>(static_cast<int64_t>(x) * FIX_ONE);
+      p[PSF2_Y] = static_cast<int32_t>(static_cast<int64_t>(y) * FIX_ONE);
       p[PSF2_TIMER] = 0;
       p[PSF2_HOLD] = SPARK_HOLD;
       p[PSF2_KIND] = kind;

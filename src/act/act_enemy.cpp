@@ -21,6 +21,8 @@ enum {
   SECRET_FRAMES = 180, CUTIN_FRAMES = 70, CUTIN_KINDS = 3,
   FLY_FROM_X = 160, FLY_FROM_Y = 120,
   CATCH_SPARKS = 0,
+  // The activity window around the screen, in map pixels from the camera.
+  ACTIVE_LEFT = 384, ACTIVE_RIGHT = 704, ACTIVE_UP = 304, ACTIVE_DOWN = 544,
 };
 
 static int in(int v, int lo, int hi) { return v >= lo && v <= hi; }
@@ -78,15 +80,16 @@ void enm_disp() {
     int x = e[ENEMY_X], h = MapInfo[MI_HEIGHT] - e[ENEMY_Y];
 
     int sx, sy;
-    int visible = bak_alldrow == 1 || (in(x, d_x - 32, d_x + 352) && in(h, d_y - 32, d_y + 272));
+    int visible = bak_alldrow == 1 ||
+                  (in(x, d_x - CELL, d_x + SCREEN_W + CELL) && in(h, d_y - CELL, d_y + SCREEN_H + CELL));
     if (visible && (!secret || snack_count == 1) &&
         enm_cell(e[ENEMY_CATEGORY], e[ENEMY_VARIANT], e[ENEMY_ORIENT], &sx, &sy))
       BltRect(SLOT_ENEMY, x - d_x, h - CELL - d_y, sx, sy, CELL, CELL);
 
-    if (in(x, d_x - 384, d_x + 704) && in(h, d_y - 304, d_y + 544)) e_move(i);
+    if (in(x, d_x - ACTIVE_LEFT, d_x + ACTIVE_RIGHT) && in(h, d_y - ACTIVE_UP, d_y + ACTIVE_DOWN)) e_move(i);
 
     int y = e[ENEMY_Y];
-    if (x + 5 < px + 22 && px + 10 < x + 27 && y + 10 < py + 32 && py + 5 < y + 12 &&
+    if (x + 5 < px + char_size[CS_RIGHT] && px + char_size[CS_LEFT] < x + 27 && y + 10 < py + CELL && py + 5 < y + 12 &&
         player[PLAYER_INVINCIBLE] == 0 && gameflag[GF_VIEWER] == 0 && (!secret || snack_count == 1))
       catch_snack(e);
   }

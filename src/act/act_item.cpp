@@ -27,6 +27,8 @@ enum {
   LAUNCH_LEVEL = 7,         // vertical speed level of a launcher jump
   LAUNCH_PUSH = 20,
   ROPE_WHITE = 255,
+  ITEM_SOLID_TILE = 101,    // what a probe reads inside a solid item
+  FIX_ONE = 65536,          // 1.0 in 16.16 fixed point
 };
 
 static int category(const int32_t* it) { return it[ITEM_KIND] / KIND_UNIT; }
@@ -34,6 +36,10 @@ static int variant(const int32_t* it) { return it[ITEM_KIND] % KIND_UNIT; }
 static int in(int v, int lo, int hi) { return v >= lo && v <= hi; }
 static int is_hanging(int cat) { return cat == CAT_PLATFORM || cat == CAT_BLOCK || cat == CAT_CARRIER; }
 static int valid_item(int n) { return n >= 0 && n < ITEM_MAX; }
+
+// Left and right edges of the player's hit span.
+static int box_l() { return player[PLAYER_X] + char_size[CS_LEFT]; }
+static int box_r() { return player[PLAYER_X] + char_size[CS_RIGHT]; }
 
 // Solidity of an item for each query.
 static int floor_item(const int32_t* it) {
@@ -82,21 +88,21 @@ void item_set(int kind, int x, int y) {
 }
 
 int item_up() {
-  int px = player[PLAYER_X], py = player[PLAYER_Y];
+  int l = box_l(), r = box_r(), py = player[PLAYER_Y];
   for (auto& it : item) {
     if (it[ITEM_ALIVE] != 1 || !floor_item(it)) continue;
     int x = it[ITEM_X], y = it[ITEM_Y];
-    if (x < px + 22 && px + 10 < x + 32 && y + 27 < py + 10 && py - 1 < y + 32) return y + 32;
+    if (x < r && l < x + CELL && y + 27 < py + 10 && py - 1 < y + CELL) return y + CELL;
   }
   return -1;
 }
 
 int item_up2() {
-  int px = player[PLAYER_X], py = player[PLAYER_Y];
+  int l = box_l(), r = box_r(), py = player[PLAYER_Y];
   for (auto& it : item) {
     if (it[ITEM_ALIVE] != 1 || !solid_item(it)) continue;
     int x = it[ITEM_X], y = it[ITEM_Y];
-    if (x < px + 22 && px + 10 < x + 32 && y < py + 33 && py + 20 < y + 32) return y - 32;
+    if (x < r && l < x + CELL && y < py + CELL + 1 && py + 20 < y + CELL) return y - CELL;
   }
   return -1;
 }
@@ -105,7 +111,7 @@ int map1_item_j_Isitem(int x, int y, int n) {
   for (int i = 0; i < ITEM_MAX; i++) {
     const int32_t* it = item[i];
     if (i == n || it[ITEM_ALIVE] != 1 || !solid_item(it)) continue;
-    if (it[ITEM_X] < x && x < it[ITEM_X] + 31 && it[ITEM_Y] < y && y < it[ITEM_Y] + 32) return 101;
+    if (it[ITEM_X] < x && x < it[ITEM_X] + CELL - 1 && it[ITEM_Y] < y && y < it[ITEM_Y] + CELL) return ITEM_SOLID_TILE;
   }
   return item_tile(x, y);
 }
@@ -119,10 +125,10 @@ int item_up_Isitem(int n) {
     const int32_t* it = item[i];
     if (i == n || it[ITEM_ALIVE] != 1 || !floor_item(it)) continue;
     int x = it[ITEM_X], y = it[ITEM_Y];
-    if (x < bx + 27 && bx + 5 < x + 32 && y + 27 < by + 10 && by - 1 < y + 32) return y + 32;
+    if (x < bx + 27 && bx + 5 < x + CELL && y + 27 < by + 10 && by - 1 < y + CELL) return y + CELL;
   }
-  int px = player[PLAYER_X], py = player[PLAYER_Y];
-  if (px + 10 < bx + 32 && bx < px + 22 && py + 27 < by + 10 && by - 1 < py + 32) return py + 32;
+  int py = player[PLAYER_Y];
+  if (box_l() < bx + CELL && bx < box_r() && py + 27 < by + 10 && by - 1 < py + CELL) return py + CELL;
   return -1;
 }
 
@@ -151,7 +157,7 @@ void item_jmp(int n) {
   }
   if (x < 0 || x > MapInfo[MI_XMAX] - CELL) b[ITEM_STATE] = 0;
   int v = b[ITEM_STATE];
-  int c = (x + 16) / CELL, rb = rows - (y + 28) / CELL;
+  int c = (x + CELL / 2) / CELL, rb = rows - (y + 28) / CELL;
   b[ITEM_Y] = y + v * v * v / PUSH_FALL_K;
   if (holds_block(tile_at(c, rb))) {
     b[ITEM_STATE] = PUSH_RESTING;
@@ -179,7 +185,7 @@ static void draw_item(const int32_t* it) {
 
 static int on_screen(const int32_t* it) {
   int x = it[ITEM_X], h = MapInfo[MI_HEIGHT] - it[ITEM_Y];
-  return in(x, d_x - 32, d_x + 352) && in(h, d_y - 32, d_y + 272);
+  return in(x, d_x - CELL, d_x + SCREEN_W + CELL) && in(h, d_y - CELL, d_y + SCREEN_H + CELL);
 }
 
 // The player walking into push block i by move_dx: the block moves along, or, when
@@ -188,10 +194,10 @@ static void push_block(int i) {
   int32_t* b = item[i];
   int d = player[PLAYER_MOVE_DX];
   if (d == 0) return;
-  int side = d > 0 ? -22 : 22;
+  int side = d > 0 ? -char_size[CS_RIGHT] : char_size[CS_RIGHT];
   if (player[PLAYER_VSTATE] == VSTATE_GROUND && b[ITEM_STATE] == PUSH_RESTING) {
-    int probe = d > 0 ? b[ITEM_X] + 32 + d : b[ITEM_X] + d;
-    if (!stops_block(map1_item_j_Isitem(probe, b[ITEM_Y] + 16, i))) {
+    int probe = d > 0 ? b[ITEM_X] + CELL + d : b[ITEM_X] + d;
+    if (!stops_block(map1_item_j_Isitem(probe, b[ITEM_Y] + CELL / 2, i))) {
       b[ITEM_X] += d;
       player[PLAYER_PUSH] = 0;
       return;
@@ -244,8 +250,8 @@ static void hanging(int32_t* it) {
   int a = it[ITEM_ANCHOR];
   if (!valid_item(a) || it[ITEM_SLIDE] <= 0) return;
   int nx = it[ITEM_X] + it[ITEM_DX], ny = it[ITEM_Y] + it[ITEM_DY];
-  int px = player[PLAYER_X], py = player[PLAYER_Y];
-  if (category(it) == CAT_BLOCK && nx <= px + 22 && px + 10 < nx + 32 && ny < py + 32 && py < ny + 32) return;
+  int py = player[PLAYER_Y];
+  if (category(it) == CAT_BLOCK && nx <= box_r() && box_l() < nx + CELL && ny < py + CELL && py < ny + CELL) return;
   it[ITEM_X] = nx;
   it[ITEM_Y] = ny;
   if (--it[ITEM_SLIDE] == SLIDE_PLACE) {
@@ -261,8 +267,8 @@ static void hanging(int32_t* it) {
 }
 
 static int player_contact(const int32_t* it) {
-  int x = it[ITEM_X], y = it[ITEM_Y], px = player[PLAYER_X], py = player[PLAYER_Y];
-  return x <= px + 22 && px + 10 < x + 32 && y < py + 22 && py + 5 < y + 32;
+  int x = it[ITEM_X], y = it[ITEM_Y], py = player[PLAYER_Y];
+  return x <= box_r() && box_l() < x + CELL && y < py + 22 && py + 5 < y + CELL;
 }
 
 static void switch_update(int32_t* it) {
@@ -271,7 +277,7 @@ static void switch_update(int32_t* it) {
   for (int j = 0; j < ITEM_MAX && !pressed; j++) {
     const int32_t* o = item[j];
     if (o[ITEM_ALIVE] != 1 || (o[ITEM_KIND] != ITEM_PUSH_BLOCK && !is_hanging(category(o)))) continue;
-    if (o[ITEM_X] < x + 32 && x < o[ITEM_X] + 32 && o[ITEM_Y] < y + 32 && y < o[ITEM_Y] + 32) pressed = 1;
+    if (o[ITEM_X] < x + CELL && x < o[ITEM_X] + CELL && o[ITEM_Y] < y + CELL && y < o[ITEM_Y] + CELL) pressed = 1;
   }
   if (pressed) {
     if (it[ITEM_STATE] == 0) soundPlaySe(SE_SWITCH);
@@ -301,8 +307,10 @@ void item_disp() {
       if (it[ITEM_KIND] == ITEM_PUSH_BLOCK) push_block(i);
     }
     if (sn == SN_PLAY) {
-      int x = it[ITEM_X], y = it[ITEM_Y], px = player[PLAYER_X], py = player[PLAYER_Y];
-      if (x + 10 <= px + 22 && px + 10 < x + 22 && y + 10 < py + 22 && py + 5 < y + 22) enter_item(it);
+      // The inner box: the item's cell narrowed by the player's hit span.
+      int x = it[ITEM_X], y = it[ITEM_Y], py = player[PLAYER_Y];
+      int l = char_size[CS_LEFT], r = char_size[CS_RIGHT];
+      if (x + l <= box_r() && box_l() < x + r && y + 10 < py + 22 && py + 5 < y + 22) enter_item(it);
     }
 
     if (sn != SN_PLAY && sn != SN_VIEWER) continue;
@@ -317,8 +325,8 @@ void item_disp() {
 
 // 16.16 screen point of an item's centre.
 static void centre(const int32_t* it, int32_t* x, int32_t* y) {
-  *x = (it[ITEM_X] + 16 - d_x) * 65536;
-  *y = (MapInfo[MI_HEIGHT] - it[ITEM_Y] - CELL - d_y + 16 - 1) * 65536;
+  *x = (it[ITEM_X] + CELL / 2 - d_x) * FIX_ONE;
+  *y = (MapInfo[MI_HEIGHT] - it[ITEM_Y] - CELL - d_y + CELL / 2 - 1) * FIX_ONE;
 }
 
 void item_line() {
