@@ -285,6 +285,19 @@ TEST_F(TitleScene, MissingReplayPlaysEffectFourAndStays) {
   }
 }
 
+TEST_F(TitleScene, OkAndCancelTogetherPlayTheBestTimeRun) {
+  gameflag[120] = 6;
+  WriteFileBytes("replay/1/replay_data_6.dat", "x", 1);
+  WriteFileBytes("replay/1/replay_data_j6.dat", "x", 1);
+  int next = 0;
+  auto presses = ToRow(2, &next);
+  presses.push_back({next, next, KEY_OK});
+  presses.push_back({next, next, KEY_CANCEL});
+  EXPECT_EQ(RunScene(title_main, SCENE_TITLE, presses, 200), next + 1);
+  EXPECT_EQ(g_scene, SCENE_ACT);
+  EXPECT_EQ(gameflag[125], 0) << "Cancel is not examined once OK started";
+}
+
 TEST_F(TitleScene, OtherRowsChangeScene) {
   struct Case { int row; int scene; int32_t code; int32_t f123, f70; } cases[] = {
     {3, SCENE_STAGESELECT, 0, 12, 1},
