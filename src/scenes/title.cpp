@@ -47,8 +47,8 @@ static int32_t kane[KANE_MAX][KANE_FIELDS];
 static int32_t scene_exit;
 static char string[1024];
 
-// Each start of the menu: the flags it writes (-2 leaves the entry unchanged,
-// -3 copies the stage number) and where it goes.
+// Each start of the menu and the flags it writes (KEEP leaves the entry as it is,
+// STAGE_NUMBER writes the current stage number).
 enum StartKind { START_GAME, START_MAPVIEW, START_REPLAY_BEST, START_REPLAY_FEWEST, START_TUTORIAL };
 enum { KEEP = -2, STAGE_NUMBER = -3 };
 static const struct {
