@@ -8,7 +8,6 @@
 #include <sys/stat.h>
 
 #include <cstring>
-#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -27,13 +26,19 @@ const int kJump = KEY_B, kRotate = KEY_Y;
 const int kJump = KEY_Y, kRotate = KEY_A;
 #endif
 
-// Solutions as segments "KEYS:FRAMES": L left, R right, D down, J jump, T rotate,
-// "-" nothing. A J segment right after another one keeps the jump held.
-const std::map<std::pair<int, int>, const char*> kSolutions = {
-  {{0, 1}, "R:100 RJ:30 R:60 RT:60 R:100 RJ:40 R:10 LJ:20 L:20 -:30"},
-  {{1, 1}, "R:165 RJ:25 R:40 J:10 RJ:12 -:20 R:200"},
-  {{1, 2}, "R:70 RJ:30 R:40 RJ:30 R:60 RJ:30 R:60 RJ:30 R:200"},
-  {{1, 3}, "R:40 RJ:30 R:48 RJ:30 R:10 LJ:30 L:60 R:45 RJ:30 R:180 L:25"},
+// Scripts as segments "KEYS:FRAMES": L left, R right, D down, J jump, T rotate,
+// "-" nothing. A J segment right after another one keeps the jump held. Every stage
+// is played with each of its scripts; a stage without one gets a pseudo-random walk.
+struct Script { int world, n; const char* keys; bool clears; int endStage; };  // endStage: suspend record at the end, 0 any
+const Script kScripts[] = {
+  {0, 1, "R:100 RJ:30 R:60 RT:60 R:100 RJ:40 R:10 LJ:20 L:20 -:30", true, 2},
+  {1, 1, "R:165 RJ:25 R:40 J:10 RJ:12 -:20 R:200", true, 2},
+  {1, 2, "R:70 RJ:30 R:40 RJ:30 R:60 RJ:30 R:60 RJ:30 R:200", true, 3},
+  {1, 3, "R:40 RJ:30 R:48 RJ:30 R:10 LJ:30 L:60 R:45 RJ:30 R:180 L:25", true, 4},
+  {1, 6, "R:200 RT:40 R:120 RJ:30 R:20 -:20 L:20", true, 7},
+  {1, 7, "R:50 RJ:60 R:70 RJ:60 R:45 RJ:60 R:5 RJ:60 R:60", true, 8},
+  {1, 8, "R:70 RJ:40 R:20 -:10", true, 9},
+  {1, 8, "L:200 R:80 RJ:30 L:60 LT:60 R:100", false, 9},  // out of the left edge into stage 9
 };
 
 // One frame of keys per play frame, in order.
@@ -126,56 +131,70 @@ Recorded Play(int world, int n, const std::vector<Press>& presses, bool playBack
   return run;
 }
 
+// Plays one script in normal play and its replay back, and compares the two runs.
+// Returns whether the recorded run cleared the stage.
+bool RoundTrip(const Script& sc) {
+  std::vector<std::string> frames = Frames(sc.keys);
+  const int stopAt = static_cast<int>(frames.size()) + 60;
+  TestDir dir;
+  Recorded rec = Play(sc.world, sc.n, ToPresses(frames), false, stopAt);
+  const std::string folder = "replay/" + std::to_string(sc.world) + "/replay_data_";
+  std::vector<int32_t> file = ReadFileInts(folder + "w_" + std::to_string(sc.n) + ".dat");
+  const bool cleared = rec.result.clearFrame > 0;
+  if (cleared) {
+    EXPECT_EQ(file.size(), 36000u) << "a clear writes its replay";
+    EXPECT_EQ(file, rec.buffer);
+  } else {
+    EXPECT_TRUE(file.empty());
+    file = rec.buffer;  // what a clear would have written
+  }
+  if (file.size() != 36000u) return cleared;
+  WriteFileBytes(folder + std::to_string(sc.n) + ".dat", file.data(), file.size() * 4);
+
+  Recorded back = Play(sc.world, sc.n, {}, true, stopAt);
+  EXPECT_EQ(back.result.clearFrame, rec.result.clearFrame);
+  EXPECT_EQ(back.result.missFrame, rec.result.missFrame);
+  EXPECT_EQ(back.result.leaveFrame, rec.result.leaveFrame);
+  EXPECT_EQ(back.steps.size(), rec.steps.size());
+  for (size_t i = 0; i < rec.steps.size() && i < back.steps.size(); i++) {
+    if (back.steps[i] == rec.steps[i]) continue;
+    const Step& a = rec.steps[i];
+    const Step& b = back.steps[i];
+    ADD_FAILURE() << "frame " << i + 1 << ": recorded sn " << a.sn << " (" << a.x << ", " << a.y << ") rot "
+                  << a.rotations << ", played back sn " << b.sn << " (" << b.x << ", " << b.y << ") rot "
+                  << b.rotations;
+    break;
+  }
+  EXPECT_EQ(back.suspend.size(), 1024u);
+  EXPECT_EQ(back.suspend, rec.suspend);
+  if (sc.endStage > 0 && rec.suspend.size() == 1024u) {
+    EXPECT_EQ(rec.suspend[SAVE_STAGE], sc.endStage);
+  }
+  return cleared;
+}
+
 TEST(ActReplayRoundTrip, PlayBackReproducesTheRecordedRunOnEveryStage) {
-  int stages = 0, cleared = 0;
+  int stages = 0;
   for (int world = 0; world <= 2; world++) {
     for (int n = 1; n <= STAGES_PER_WORLD; n++) {
       std::string map = std::string(TG_RUNTIME_DIR) + "/data/" + std::to_string(world) + "/1_" + std::to_string(n) + ".map";
       struct stat st;
       if (stat(map.c_str(), &st) != 0) continue;
       stages++;
-      auto sol = kSolutions.find({world, n});
-      std::vector<std::string> frames = Frames(sol != kSolutions.end() ? sol->second : Wander(100 * world + n, 1200));
-      const int stopAt = static_cast<int>(frames.size()) + 60;
-      SCOPED_TRACE(testing::Message() << "stage " << world << "-" << n);
-
-      TestDir dir;
-      Recorded rec = Play(world, n, ToPresses(frames), false, stopAt);
-      std::string latest = "replay/" + std::to_string(world) + "/replay_data_w_" + std::to_string(n) + ".dat";
-      std::vector<int32_t> file = ReadFileInts(latest);
-      if (rec.result.clearFrame > 0) {
-        cleared++;
-        ASSERT_EQ(file.size(), 36000u) << "a clear writes its replay";
-        EXPECT_EQ(file, rec.buffer);
-      } else {
-        EXPECT_TRUE(file.empty());
-        file = rec.buffer;  // what a clear would have written
-        if (sol != kSolutions.end()) ADD_FAILURE() << "the solution does not clear the stage";
+      int scripts = 0;
+      for (const Script& sc : kScripts) {
+        if (sc.world != world || sc.n != n) continue;
+        scripts++;
+        SCOPED_TRACE(testing::Message() << "stage " << world << "-" << n << ": " << sc.keys);
+        EXPECT_EQ(RoundTrip(sc), sc.clears);
       }
-      std::string best = "replay/" + std::to_string(world) + "/replay_data_" + std::to_string(n) + ".dat";
-      WriteFileBytes(best, file.data(), file.size() * 4);
-
-      Recorded back = Play(world, n, {}, true, stopAt);
-      EXPECT_EQ(back.result.clearFrame, rec.result.clearFrame);
-      EXPECT_EQ(back.result.missFrame, rec.result.missFrame);
-      EXPECT_EQ(back.result.leaveFrame, rec.result.leaveFrame);
-      ASSERT_EQ(back.steps.size(), rec.steps.size());
-      for (size_t i = 0; i < rec.steps.size(); i++) {
-        if (!(back.steps[i] == rec.steps[i])) {
-          const Step& a = rec.steps[i];
-          const Step& b = back.steps[i];
-          ADD_FAILURE() << "frame " << i + 1 << ": recorded sn " << a.sn << " (" << a.x << ", " << a.y << ") rot "
-                        << a.rotations << ", played back sn " << b.sn << " (" << b.x << ", " << b.y << ") rot "
-                        << b.rotations;
-          break;
-        }
-      }
-      ASSERT_EQ(back.suspend.size(), 1024u);
-      EXPECT_EQ(back.suspend, rec.suspend);
+      if (scripts > 0) continue;
+      const std::string wander = Wander(100 * world + n, 1200);
+      SCOPED_TRACE(testing::Message() << "stage " << world << "-" << n << ", walk: " << wander);
+      RoundTrip({world, n, wander.c_str(), false, 0});
     }
   }
   EXPECT_GT(stages, 0) << "no stage in " << TG_RUNTIME_DIR << "/data";
-  EXPECT_EQ(cleared, static_cast<int>(kSolutions.size()));
 }
 
 }  // namespace
