@@ -5,7 +5,7 @@
 set -euo pipefail
 
 PKGS=(
-  build-essential cmake pkg-config
+  build-essential cmake pkg-config ccache
   libsdl1.2-compat-dev libsdl-mixer1.2-dev libsdl-gfx1.2-dev
   libvorbis-dev libogg-dev
   libgtest-dev libbenchmark-dev

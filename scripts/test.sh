@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Installs what a fresh Debian machine lacks, builds everything and runs every test:
 #   1. the desktop build (game, tools, generated data, plug-ins) and its tests;
-#   2. the handheld variant built for this machine, with the same tests;
-#   3. the game and its tests under AddressSanitizer + UndefinedBehaviorSanitizer;
-#   4. the handheld program cross-built for ARM and tested under emulation.
-# Ends with one line that adds up every test run.
+#   2. the game and its tests under AddressSanitizer + UndefinedBehaviorSanitizer;
+#   3. the handheld program cross-built for ARM and tested under emulation — or,
+#      where the ARM toolchain cannot be had, the handheld variant built for this
+#      machine with the same tests.
+# Ends with one line that adds up every test run. Compiles go through ccache, so a
+# second run on the same machine rebuilds little.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ROOT=$PWD
@@ -14,6 +16,13 @@ scripts/deps.sh
 if [ -x plugins/setup.sh ]; then
   plugins/setup.sh || echo "plug-in setup could not install everything; the Windows plug-in tests will be skipped"
 fi
+
+# Every compile (CMake reads these) goes through ccache when it is there.
+if command -v ccache >/dev/null 2>&1; then
+  export CMAKE_C_COMPILER_LAUNCHER=ccache CMAKE_CXX_COMPILER_LAUNCHER=ccache
+fi
+t0=$(date +%s)
+stage() { echo "== $1 (at $(( $(date +%s) - t0 )) s)"; }
 
 passed=0
 failed=0
@@ -39,36 +48,40 @@ run_ctest() {
   rm -f "$log"
 }
 
-echo "== desktop build"
+stage "desktop build"
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j"$JOBS"
 run_ctest build
 
-echo "== handheld variant on this machine"
-cmake -S . -B build-gp2x -DTG_GP2X=ON -DTG_BUILD_TOOLS=OFF -DTG_BUILD_PLUGINS=OFF \
-  -DTG_RUNTIME_DIR="$ROOT/build/runtime" >/dev/null
-cmake --build build-gp2x -j"$JOBS"
-run_ctest build-gp2x
-
-echo "== sanitizers"
+stage "sanitizers"
 cmake -S . -B build-asan -DTG_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug -DTG_GENERATE_DATA=OFF \
   -DTG_RUNTIME_DIR="$ROOT/build/runtime" >/dev/null
 cmake --build build-asan -j"$JOBS"
 ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 run_ctest build-asan
 
+arm_ran=0
 if [ -x scripts/arm-test.sh ]; then
-  echo "== handheld program for ARM"
+  stage "handheld program for ARM"
   set +e
   scripts/arm-test.sh
   rc=$?
   set -e
   if [ -f build-arm/ctest-summary.txt ]; then
+    arm_ran=1
     read -r p f < build-arm/ctest-summary.txt
     passed=$((passed + p))
     failed=$((failed + f))
   fi
   [ "$rc" -eq 0 ] || status=1
 fi
+if [ "$arm_ran" -eq 0 ]; then
+  stage "handheld variant on this machine"
+  cmake -S . -B build-gp2x -DTG_GP2X=ON -DTG_BUILD_TOOLS=OFF -DTG_BUILD_PLUGINS=OFF \
+    -DTG_RUNTIME_DIR="$ROOT/build/runtime" >/dev/null
+  cmake --build build-gp2x -j"$JOBS"
+  run_ctest build-gp2x
+fi
 
+stage "done"
 echo "all: $passed passed, $failed failed"
 exit $status
