@@ -16,18 +16,18 @@ static int area_of(int32_t g) {
 }
 
 static void demo_init() {
-  static const char* const kPictures[AREAS] = {
-    "image/demo/demo1.bmp", "image/demo/demo2.bmp", "image/demo/demo3.bmp", "image/demo/demo4.bmp",
-    "image/demo/demo5.bmp",
-  };
-  static const char* const kBackgrounds[AREAS] = {
-    "image/bak/1_256.bmp", "image/bak/2_256.bmp", "image/bak/3_256.bmp", "image/bak/4_256.bmp",
-    "image/bak/5_256.bmp",
+  // Area k: its demo picture into slot k, its background into slot 10 + k.
+  static const struct { const char* picture; const char* background; } kAreas[AREAS] = {
+    {"image/demo/demo1.bmp", "image/bak/1_256.bmp"},
+    {"image/demo/demo2.bmp", "image/bak/2_256.bmp"},
+    {"image/demo/demo3.bmp", "image/bak/3_256.bmp"},
+    {"image/demo/demo4.bmp", "image/bak/4_256.bmp"},
+    {"image/demo/demo5.bmp", "image/bak/5_256.bmp"},
   };
   scene_exit = 1;
   for (int k = 1; k <= AREAS; k++) {
-    LoadBitmap(kPictures[k - 1], SLOT_DEMO + k, 1);
-    LoadBitmap(kBackgrounds[k - 1], SLOT_BACK + k, 1);
+    LoadBitmap(kAreas[k - 1].picture, SLOT_DEMO + k, 1);
+    LoadBitmap(kAreas[k - 1].background, SLOT_BACK + k, 1);
   }
   LoadBitmap("image/demo/mesh.bmp", SLOT_MESH, 1);
   if (gameflag[GF_AREA_MUSIC] == 0 && area_of(gameflag[GF_STAGE]) != 0) soundPlayBgm(BGM_TITLE);
