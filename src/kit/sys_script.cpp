@@ -28,7 +28,7 @@ void ScriptReset() {
   s_quitAt = -1;
   s_maxFrames = 200000;
   s_clock = 1000;
-  s_joyPresent = 0;
+  s_joyPresent = 1;
   s_joyOpen = 0;
   s_execCount = 0;
   s_execDir[0] = s_execPath[0] = 0;

@@ -16,7 +16,7 @@ struct ScriptDevices {
 // frame that was just drawn.
 typedef void (*ScriptFrameFn)(int frame, ScriptDevices* dev, void* user);
 
-void ScriptReset();                          // frame 0, clock 1000 ms, nothing held, no joystick
+void ScriptReset();                          // frame 0, clock 1000 ms, nothing held, joystick 0 present
 void ScriptSetJoystick(int present);         // whether joystick 0 exists for SysJoyOpen
 void ScriptOnFrame(ScriptFrameFn fn, void* user);
 void ScriptQuitAt(int frame);                // the poll of this frame returns a quit event
