@@ -94,11 +94,14 @@ static void option_init() {
   a[0] = a[1] = 0;
   for (int i = 0; i < 4; i++) tolal_time[i] = tolal_time2[i] = 0;
   string[0] = '\0';
-  LoadBitmap("image/title/scl.bmp", SLOT_CURSOR, 1);
-  LoadBitmap("image/title/potion_bak.bmp", SLOT_BACK, 0);
-  LoadBitmap("image/sys/fonts2.bmp", SLOT_FONT, 1);
+  static const struct { int slot; const char* file; int keyed; } kSlots[] = {
+    {SLOT_CURSOR, "image/title/scl.bmp", 1},
+    {SLOT_BACK, "image/title/potion_bak.bmp", 0},
+    {SLOT_FONT, "image/sys/fonts2.bmp", 1},
+    {SLOT_SWITCH, "image/title/on_off.bmp", 1},
+  };
+  for (const auto& s : kSlots) LoadBitmap(s.file, s.slot, s.keyed);
   LoadBitmap(gameflag[GF_WORLD] == 1 ? "image/title/option2.bmp" : "image/title/option1.bmp", SLOT_LAYOUT, 1);
-  LoadBitmap("image/title/on_off.bmp", SLOT_SWITCH, 1);
   for (int m = 1; m <= STAGES_PER_WORLD; m++) {
     add_time(tolal_time, gameflag[GF_BEST_TIME + m]);
     add_time(tolal_time2, gameflag[GF_BEST_TIME + WORLD2_OFFSET + m]);

@@ -66,12 +66,15 @@ static void stageselect_init() {
     csl[1] = g / STAGES_PER_AREA - 1;
     csl[0] = STAGES_PER_AREA - 1;
   }
-  LoadBitmap("image/title/stageselect.bmp", SLOT_LAYOUT, 1);
-  LoadBitmap("image/title/scl.bmp", SLOT_SHEET, 1);
-  LoadBitmap("image/title/potion_bak.bmp", SLOT_BACK, 0);
-  LoadBitmap("image/player/cutin.bmp", SLOT_CUTIN, 1);
-  LoadBitmap("image/sys/fonts2.bmp", SLOT_FONT, 1);
-  LoadBitmap("image/sys/waku.bmp", SLOT_FRAME, 1);
+  static const struct { int slot; const char* file; int keyed; } kSlots[] = {
+    {SLOT_LAYOUT, "image/title/stageselect.bmp", 1},
+    {SLOT_SHEET, "image/title/scl.bmp", 1},
+    {SLOT_BACK, "image/title/potion_bak.bmp", 0},
+    {SLOT_CUTIN, "image/player/cutin.bmp", 1},
+    {SLOT_FONT, "image/sys/fonts2.bmp", 1},
+    {SLOT_FRAME, "image/sys/waku.bmp", 1},
+  };
+  for (const auto& s : kSlots) LoadBitmap(s.file, s.slot, s.keyed);
   LoadFile("save/target", target_save, sizeof target_save);
   if (gameflag[GF_AREA_MUSIC] == 0) soundPlayBgm(BGM_TITLE);
   gameflag[GF_AREA_MUSIC] = 0;

@@ -164,13 +164,16 @@ static void title_init() {
   caslanm = 0;
   b = 0;
   string[0] = '\0';
-  LoadBitmap("image/title/title_pipi.bmp", SLOT_PIPI, 1);
-  LoadBitmap("image/title/title2.bmp", SLOT_ARTWORK, 1);
-  LoadBitmap("image/title/scl.bmp", SLOT_CURSOR, 1);
-  LoadBitmap("image/bak/1_256.bmp", SLOT_BACK, 0);
+  static const struct { int slot; const char* file; int keyed; } kSlots[] = {
+    {SLOT_PIPI, "image/title/title_pipi.bmp", 1},
+    {SLOT_ARTWORK, "image/title/title2.bmp", 1},
+    {SLOT_CURSOR, "image/title/scl.bmp", 1},
+    {SLOT_BACK, "image/bak/1_256.bmp", 0},
+    {SLOT_FONT, "image/sys/fonts2.bmp", 1},
+    {SLOT_FRAME, "image/sys/waku.bmp", 1},
+  };
+  for (const auto& s : kSlots) LoadBitmap(s.file, s.slot, s.keyed);
   LoadBitmap(gameflag[GF_WORLD] != 0 ? "image/title/title5_ura.bmp" : "image/title/title5.bmp", SLOT_LOGO, 1);
-  LoadBitmap("image/sys/fonts2.bmp", SLOT_FONT, 1);
-  LoadBitmap("image/sys/waku.bmp", SLOT_FRAME, 1);
   a[0] = PIPI_X0;
   a[1] = PIPI_Y0;
   title_kane_set(0, LOGO_START_HEIGHT);
