@@ -239,6 +239,7 @@ TEST(ActEnemy, HostileCategoriesAreCountedButNotDrawn) {
       for (int i = 0; i < 6; i++) st.snacks[100 * 73 + 8 + i] = kinds[i];
     }
     RunStage(st, {{30, 200, KEY_RIGHT}}, [&](int f) {
+      if (f == 4) FillRect(0, 0, SCREEN_W, SCREEN_H, 0);  // the stage draws no background
       if (f == 5)
         for (int i = 0; i < 6; i++) pixels[hostile].push_back(ScreenPixel(32 * (2 + i) - 16 + 8, 40 + 8));
       if (hostile) {

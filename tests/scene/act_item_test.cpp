@@ -459,6 +459,7 @@ TEST(ActItem, HostileItemKindsDrawNothing) {
       for (int i = 0; i < 10; i++) st.items[100 * (73 - 2 * (i / 5)) + 6 + i % 5] = kinds[i];
     st.items[100 * 73 + 4] = 105;  // a drawn anchor as the positive check
     RunStage(st, {}, [&](int f) {
+      if (f == 4) FillRect(0, 0, SCREEN_W, SCREEN_H, 0);  // the stage draws no background
       if (f == 5) {
         anchorPixel = ScreenPixel(144 - 32 + 4, 104 + 4);
         for (int i = 0; i < 10; i++)
