@@ -1,21 +1,29 @@
-// tg_replaycheck: plays replay files against their stages with the real action stage
+// tg_replaycheck: plays replays against their stages with the real action stage
 // (scripted seam, SDL's dummy drivers, drawing into the headless screen) as fast as
-// the machine allows, and prints for each whether it clears, the clear time and the
-// rotation count, and the frames simulated per second.
+// the machine allows, and prints for each whether it clears, the clear time, the
+// rotation count and the frames simulated per second.
 //
-//   tg_replaycheck [--runtime DIR] [--repeat K] [--trace] [--overlay] WORLD STAGE REPLAY_FILE [...]
+//   tg_replaycheck [--runtime DIR] [--repeat K] [--trace] [--overlay] [--no-draw]
+//                  [--script] WORLD STAGE REPLAY [WORLD STAGE REPLAY]...
 //
-// The full-screen frame overlay, a picture setting with no part in play, is left out
-// unless --overlay is given. --trace prints one line per play frame (replay frame, player x and y, sub-state,
-// snacks left, rotations), for checking a replay while writing it.
-// DIR is the runtime tree holding data/ (and image/, sound/, save/target); it is
-// only read: each check runs in a throw-away folder with links to it. Exit status 0
-// when every replay clears its stage, 1 when one does not, 2 on a usage or setup error.
+// REPLAY is a replay file, or with --script a key script of segments "KEYS:FRAMES"
+// (L left, R right, U up, D down, J jump, T rotate, - nothing; a J segment right
+// after another keeps the jump held), encoded as the stage records live keys.
+// DIR is the runtime tree holding data/ (and image/, sound/, save/target); it is only
+// read: each check runs in a throw-away folder with links to it.
+// --overlay draws the full-screen frame overlay (a picture setting with no part in
+// play, left out by default); --no-draw runs with no screen at all, so the kit's
+// drawing calls do nothing while the passes still run their logic; --trace prints
+// one line per play frame (replay frame, player x and y, sub-state, snacks left,
+// rotations), for writing a replay.
+// Exit status: 0 when every replay clears its stage, 1 when one does not, 2 on a
+// usage or setup error.
 #include <ftw.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <ctime>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -45,6 +53,8 @@ Result* s_result;
 int s_limit;
 int s_trace;
 int s_overlay;
+int s_nodraw;
+int s_script;
 int s_lastTraced;
 
 // Runs after every frame: notes the clear or the miss and ends a run whose replay
@@ -94,6 +104,37 @@ std::string absolute(const std::string& p) {
 
 // A folder with the runtime tree linked in, the suspend record naming the stage as
 // a front-end start writes it, and the replay in place of the best-time file.
+// Frame codes of a key script, entry 0 unused, as the stage would record the keys.
+bool encode_script(const std::string& script, std::vector<int32_t>* codes) {
+  codes->assign(REPLAY_MAX, 0);
+  size_t f = 1;
+  bool jump_before = false;
+  const char* p = script.c_str();
+  while (*p) {
+    while (*p == ' ') p++;
+    if (!*p) break;
+    const char* colon = strchr(p, ':');
+    if (!colon) return false;
+    std::string keys(p, colon);
+    char* end = nullptr;
+    long n = strtol(colon + 1, &end, 10);
+    if (end == colon + 1 || n < 0) return false;
+    p = end;
+    auto has = [&keys](char k) { return keys.find(k) != std::string::npos; };
+    for (long i = 0; i < n && f < REPLAY_MAX; i++, f++) {
+      int32_t c = has('L') ? 1 : has('R') ? 10 : 0;
+      c += has('U') ? 100 : has('D') ? 1000 : 0;
+      if (has('T')) c += 10000;
+      bool jump = has('J');
+      if (jump) c += 100000;
+      if (jump && !jump_before) c += 1000000;
+      jump_before = jump;
+      (*codes)[f] = c;
+    }
+  }
+  return true;
+}
+
 bool prepare(const std::string& dir, const std::string& runtime, const Check& c, const std::string& file) {
   for (const char* sub : {"image", "sound", "data"})
     if (symlink((runtime + "/" + sub).c_str(), (dir + "/" + sub).c_str()) != 0) return false;
@@ -102,7 +143,17 @@ bool prepare(const std::string& dir, const std::string& runtime, const Check& c,
       mkdir(rdir.c_str(), 0755) != 0)
     return false;
   copy_file(runtime + "/save/target", dir + "/save/target");
-  if (!copy_file(file, rdir + "/replay_data_" + std::to_string(c.stage) + ".dat")) return false;
+  const std::string target = rdir + "/replay_data_" + std::to_string(c.stage) + ".dat";
+  if (s_script) {
+    std::vector<int32_t> codes;
+    if (!encode_script(file, &codes)) return false;
+    FILE* out = fopen(target.c_str(), "wb");
+    if (!out) return false;
+    bool ok = fwrite(codes.data(), sizeof(int32_t), codes.size(), out) == codes.size();
+    if (fclose(out) != 0 || !ok) return false;
+  } else if (!copy_file(file, target)) {
+    return false;
+  }
   int32_t rec[GAMEFLAG_SIZE] = {0};
   rec[SAVE_X] = 256;
   rec[SAVE_Y] = 48;
@@ -135,14 +186,20 @@ void play(Result* r) {
   g_DebugStageProduction = 1;  // the clear confirms itself
   g_scene = SCENE_ACT;
   s_result = r;
+  // Without a screen every blit, fill and flip of the kit returns at once, while
+  // the passes still run their logic.
+  SDL_Surface* screen = g_screen;
+  if (s_nodraw) g_screen = nullptr;
   ScriptOnFrame(on_frame, nullptr);
   act_main();
   ScriptOnFrame(nullptr, nullptr);
+  g_screen = screen;
   ExitProgram();
 }
 
 int usage() {
-  fprintf(stderr, "usage: tg_replaycheck [--runtime DIR] [--repeat K] [--trace] [--overlay] WORLD STAGE REPLAY_FILE...\n");
+  fprintf(stderr, "usage: tg_replaycheck [--runtime DIR] [--repeat K] [--trace] [--overlay] [--no-draw] [--script] "
+                  "WORLD STAGE REPLAY...\n");
   return 2;
 }
 
@@ -158,11 +215,13 @@ int main(int argc, char** argv) {
     else if (!strcmp(argv[i], "--repeat") && i + 1 < argc) repeat = atoi(argv[++i]);
     else if (!strcmp(argv[i], "--trace")) s_trace = 1;
     else if (!strcmp(argv[i], "--overlay")) s_overlay = 1;
+    else if (!strcmp(argv[i], "--no-draw")) s_nodraw = 1;
+    else if (!strcmp(argv[i], "--script")) s_script = 1;
     else rest.push_back(argv[i]);
   }
   if (rest.empty() || rest.size() % 3 != 0 || repeat < 1) return usage();
   for (size_t i = 0; i < rest.size(); i += 3)
-    checks.push_back({atoi(rest[i].c_str()), atoi(rest[i + 1].c_str()), absolute(rest[i + 2])});
+    checks.push_back({atoi(rest[i].c_str()), atoi(rest[i + 1].c_str()), s_script ? rest[i + 2] : absolute(rest[i + 2])});
   runtime = absolute(runtime);
   setenv("SDL_VIDEODRIVER", "dummy", 0);
   setenv("SDL_AUDIODRIVER", "dummy", 0);
@@ -174,7 +233,7 @@ int main(int argc, char** argv) {
   for (const Check& c : checks) {
     Result r;
     long frames = 0;
-    double seconds = 0;
+    double seconds = 0, cpu = 0;
     for (int k = 0; k < repeat; k++) {
       char tmpl[] = "/tmp/tg_replaycheck_XXXXXX";
       const char* dir = mkdtemp(tmpl);
@@ -186,7 +245,9 @@ int main(int argc, char** argv) {
       r = Result();
       s_lastTraced = -1;
       auto t0 = std::chrono::steady_clock::now();
+      std::clock_t c0 = std::clock();
       play(&r);
+      cpu += static_cast<double>(std::clock() - c0) / CLOCKS_PER_SEC;
       seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
       frames += r.frames;
       if (chdir(home) != 0) return 2;
@@ -201,7 +262,10 @@ int main(int argc, char** argv) {
              r.missed ? "miss" : r.frames <= 1 ? "stage or replay missing" : "replay ran out");
       status = 1;
     }
-    printf("; %ld frames in %.3f s, %.0f frames/s\n", frames, seconds, seconds > 0 ? frames / seconds : 0.0);
+    // Wall-clock and processor-time rates: the second does not depend on what else
+    // the machine is doing (start-up and sound loading included in both).
+    printf("; %ld frames in %.3f s, %.0f frames/s (%.0f per processor second)\n", frames, seconds,
+           seconds > 0 ? frames / seconds : 0.0, cpu > 0 ? frames / cpu : 0.0);
   }
   return status;
 }
