@@ -50,20 +50,32 @@ StageFile Backdrop(StageFile st) {
 
 bool Exists(const std::string& path) { return !ReadFileBytes(path).empty(); }
 
+// A real clear: the player walks into the stage's only snack; OK is pushed every few
+// frames from well after the clear on, and the first push after the prompt ends it.
 TEST(ActFlow, ClearWritesRecordsReplaysAndTheNextStage) {
   TestDir dir(false);
-  FloorStage().write(1, 12);
+  StageFile st = FloorStage();
+  st.snacks[99] = 0;                 // no snack out of reach
+  st.snacks[100 * 73 + 8] = 101;     // one in the way, at x 256
+  st.write(1, 12);
   WriteSuspend(1, 12);
   int32_t packed = 0;
-  FlowRun run = ClearRun();
+  FlowRun run;
+  run.presses = {{5, 15, KEY_RIGHT}, {16, 60, KEY_RIGHT}};
+  for (int f = 100; f < 400; f += 4) run.presses.push_back({f, f, KEY_OK});
+  run.setup = [] { gameflag[GF_QUICK_START] = 1; };
+  int promptFrame = -1;
   run.each = [&](int f) {
-    if (f == kClearAt) StartClear();
+    if (sn == SN_CLEAR && demo[0] == 180 && promptFrame < 0) promptFrame = f;
     if (sn == SN_LEAVE) packed = play_time[PT_PACKED];
     return true;
   };
   FlowResult r = RunFlow(run);
+  ASSERT_GT(r.clearFrame, 0);
   ASSERT_GT(r.leaveFrame, 0);
-  EXPECT_EQ(r.leaveFrame, kClearAt + 191);  // the OK push (seen the frame after it), no earlier
+  EXPECT_EQ(promptFrame, r.clearFrame + 180);
+  EXPECT_GT(r.leaveFrame, promptFrame);       // not before the prompt
+  EXPECT_LE(r.leaveFrame, promptFrame + 4);   // the first push after it
   EXPECT_EQ(r.nextScene, SCENE_ACT);
 
   // Frames of play (from the quick start to the clear) as the stage timer saw them.
@@ -82,7 +94,7 @@ TEST(ActFlow, ClearWritesRecordsReplaysAndTheNextStage) {
     ASSERT_EQ(codes.size(), 36000u) << name;
     EXPECT_EQ(codes[0], 0) << name;
     int rights = static_cast<int>(std::count(codes.begin(), codes.begin() + played + 1, 10));
-    EXPECT_EQ(rights, 11) << name;  // frames 5..15 held right
+    EXPECT_EQ(rights, played - 3) << name;  // right from the first play frame, but for 3
     EXPECT_TRUE(std::all_of(codes.begin() + played + 1, codes.end(), [](int32_t c) { return c == 0; })) << name;
   }
 }
