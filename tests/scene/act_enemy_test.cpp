@@ -225,7 +225,9 @@ TEST(ActEnemy, OnlySnacksNearTheScreenTakeTheNewColumn) {
 // catching them starts flying pictures drawn from nothing as well. One row of them is
 // out of reach and watched on the screen, one row is walked through.
 TEST(ActEnemy, HostileCategoriesAreCountedButNotDrawn) {
-  const int32_t kinds[] = {700, INT32_MAX, INT32_MIN, -150, 199, 10000};
+  // 51300: the band of category 513 starts 65536 pixels in, which the blitter's
+  // 16-bit source position would wrap round to the first band.
+  const int32_t kinds[] = {700, INT32_MAX, INT32_MIN, -150, 199, 51300};
   std::vector<int> pixels[2];
   int all = -1, caught = -1, unreached = -1;
   for (int hostile = 0; hostile < 2; hostile++) {

@@ -444,7 +444,9 @@ TEST(ActItem, TableHoldsFortyNineItemsAndOneSwitchInRecordZero) {
 // Kinds whose picture cell lies off the item sheet draw nothing, and no kind makes
 // the item pass leave its tables (the sanitizer build checks the second half).
 TEST(ActItem, HostileItemKindsDrawNothing) {
-  const int32_t kinds[] = {INT32_MAX, INT32_MIN, 1099, 1600, -101, -1, 199, 299, 16, 1011};
+  // 204805: row 2048 of the sheet, which the blitter's 16-bit source position would
+  // wrap round to row 0.
+  const int32_t kinds[] = {INT32_MAX, INT32_MIN, 1099, 204805, -101, -1, 199, 299, 16, 1011};
   // The same screen spots with the hostile kinds and without them.
   std::vector<int> pixels[2];
   int anchorPixel = -1;
