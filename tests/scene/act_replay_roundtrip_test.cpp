@@ -29,15 +29,21 @@ const int kJump = KEY_Y, kRotate = KEY_A;
 // Scripts as segments "KEYS:FRAMES": L left, R right, D down, J jump, T rotate,
 // "-" nothing. A J segment right after another one keeps the jump held. Every stage
 // is played with each of its scripts; a stage without one gets a pseudo-random walk.
-struct Script { int world, n; const char* keys; bool clears; int endStage; };  // endStage: suspend record at the end, 0 any
+// endStage: the suspend record's stage number at the end (0: any); secret: a clear
+// that records the secret snack.
+struct Script { int world, n; const char* keys; bool clears; int endStage; bool secret = false; };
 const Script kScripts[] = {
   {0, 1, "R:100 RJ:30 R:60 RT:60 R:100 RJ:40 R:10 LJ:20 L:20 -:30", true, 2},
   {1, 1, "R:165 RJ:25 R:40 J:10 RJ:12 -:20 R:200", true, 2},
   {1, 2, "R:70 RJ:30 R:40 RJ:30 R:60 RJ:30 R:60 RJ:30 R:200", true, 3},
   {1, 3, "R:40 RJ:30 R:48 RJ:30 R:10 LJ:30 L:60 R:45 RJ:30 R:180 L:25", true, 4},
+  {1, 4, "R:88 RJ:200 R:80 L:165 -:150", true, 5},
+  {1, 5, "R:175 RJ:30 R:80 L:24 J:14 LJ:30 L:134 LJ:40 L:30", true, 6},
   {1, 6, "R:200 RT:40 R:120 RJ:30 R:20 -:20 L:20", true, 7},
   {1, 7, "R:50 RJ:60 R:70 RJ:60 R:45 RJ:60 R:5 RJ:60 R:60", true, 8},
   {1, 8, "R:70 RJ:40 R:20 -:10", true, 9},
+  {1, 11, "R:160 RJ:16 J:30 R:30 RJ:30 R:150", true, 12},
+  {1, 15, "R:85 RJ:30 R:20 RJ:30 R:20 RJ:60 R:20 -:20 LJ:40 L:10 R:200", true, 16, true},  // with the secret
   {1, 8, "L:200 R:80 RJ:30 L:60 LT:60 R:100", false, 9},  // out of the left edge into stage 9
 };
 
@@ -144,6 +150,11 @@ bool RoundTrip(const Script& sc) {
   if (cleared) {
     EXPECT_EQ(file.size(), 36000u) << "a clear writes its replay";
     EXPECT_EQ(file, rec.buffer);
+    std::vector<int32_t> config = ReadFileInts("save/config");
+    const int off = sc.world == 2 ? WORLD2_OFFSET : 0;
+    if (config.size() == 1024u) {
+      EXPECT_EQ(config[GF_SECRET + off + sc.n], sc.secret ? 1 : 0);
+    }
   } else {
     EXPECT_TRUE(file.empty());
     file = rec.buffer;  // what a clear would have written
@@ -191,7 +202,7 @@ TEST(ActReplayRoundTrip, PlayBackReproducesTheRecordedRunOnEveryStage) {
       if (scripts > 0) continue;
       const std::string wander = Wander(100 * world + n, 1200);
       SCOPED_TRACE(testing::Message() << "stage " << world << "-" << n << ", walk: " << wander);
-      RoundTrip({world, n, wander.c_str(), false, 0});
+      RoundTrip({world, n, wander.c_str(), false, 0, false});
     }
   }
   EXPECT_GT(stages, 0) << "no stage in " << TG_RUNTIME_DIR << "/data";

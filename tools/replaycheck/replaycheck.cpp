@@ -1,7 +1,8 @@
 // tg_replaycheck: plays replays against their stages with the real action stage
 // (scripted seam, SDL's dummy drivers, drawing into the headless screen) as fast as
 // the machine allows, and prints for each whether it clears, the clear time, the
-// rotation count and the frames simulated per second.
+// rotation count, whether the secret snack was caught, and the frames simulated per
+// second.
 //
 //   tg_replaycheck [--runtime DIR] [--repeat K] [--trace] [--overlay] [--no-draw]
 //                  [--script] WORLD STAGE REPLAY [WORLD STAGE REPLAY]...
@@ -46,6 +47,7 @@ struct Result {
   int clear_frame = 0;     // play frames (control steps) before the clear began
   int32_t clear_time = 0;  // packed clear time
   int rotations = 0;
+  int secret = 0;          // the secret snack was caught
   long frames = 0;         // scene frames simulated, banner and clear included
 };
 
@@ -66,6 +68,7 @@ void on_frame(int, ScriptDevices*, void*) {
     r.cleared = 1;
     r.clear_frame = replay_time - 1;
     r.rotations = Jump_counts;
+    r.secret = secretitemget;
   }
   if (sn == SN_MISS) r.missed = 1;
   if (s_trace && replay_time != s_lastTraced) {
@@ -257,6 +260,7 @@ int main(int argc, char** argv) {
       printf("%d-%d %s: clear at play frame %d, time %02d:%02d:%02d, rotations %d",
              c.world, c.stage, c.file.c_str(), r.clear_frame, (r.clear_time / 10000) % 100,
              (r.clear_time / 100) % 100, r.clear_time % 100, r.rotations);
+      if (r.secret) printf(", secret caught");
     } else {
       printf("%d-%d %s: no clear (%s)", c.world, c.stage, c.file.c_str(),
              r.missed ? "miss" : r.frames <= 1 ? "stage or replay missing" : "replay ran out");
