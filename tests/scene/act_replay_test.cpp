@@ -3,6 +3,8 @@
 // short, long and wild files, and a missing file at a play-back start.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstring>
 #include <map>
@@ -217,6 +219,37 @@ TEST(ActReplay, MissingReplayAtAPlayBackStartReturnsToTheTitleAndSaves) {
   EXPECT_EQ(ReadFileInts("save/config")[GF_BEST_TIME + 4], 1234567);
   EXPECT_EQ(ReadFileInts("save/work.sav")[SAVE_STAGE], 4);
   EXPECT_EQ(ReadFileInts("save/item_wk.sav").size(), 1024u);
+}
+
+// Replay and suspend files are replaced through a temporary file in the same folder:
+// when that cannot be written the old file stays whole, and the stage goes on.
+TEST(ActReplay, AFailedWriteLeavesThePreviousFileWhole) {
+  TestDir dir(false);
+  FloorStage().write(1, 12);
+  WriteSuspend(1, 12);
+  std::vector<int32_t> old(36000, 7);
+  WriteFileBytes("replay/1/replay_data_w_12.dat", old.data(), old.size() * 4);
+  ASSERT_EQ(mkdir("replay/1/replay_data_w_12.dat.tmp", 0755), 0);  // blocks the temporary file
+  std::vector<int32_t> oldRecord(1024, 5);
+  WriteFileBytes("save/item_wk.sav", oldRecord.data(), oldRecord.size() * 4);
+  ASSERT_EQ(mkdir("save/item_wk.sav.tmp", 0755), 0);
+  FlowRun run;
+  run.presses = {{5, 15, KEY_RIGHT}};
+  run.each = [](int f) {
+    if (f == 20) StartClear();
+    return true;
+  };
+  run.setup = [] {
+    gameflag[GF_QUICK_START] = 1;
+    g_DebugStageProduction = 1;
+  };
+  FlowResult r = RunFlow(run);
+  EXPECT_EQ(r.nextScene, SCENE_ACT);
+  EXPECT_EQ(ReadFileInts("replay/1/replay_data_w_12.dat"), old);
+  EXPECT_EQ(ReadFileInts("replay/1/replay_data_12.dat").size(), 36000u);  // the others are written
+  EXPECT_EQ(ReadFileInts("save/item_wk.sav"), oldRecord);
+  EXPECT_EQ(ReadFileInts("save/work.sav")[SAVE_STAGE], 13);
+  EXPECT_LT(ReadFileInts("save/config")[GF_BEST_TIME + 12], 1105959);
 }
 
 }  // namespace
