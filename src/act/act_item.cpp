@@ -323,10 +323,18 @@ void item_disp() {
   if (!touched && sn == SN_PLAY) one_event = 0;
 }
 
-// 16.16 screen point of an item's centre.
-static void centre(const int32_t* it, int32_t* x, int32_t* y) {
-  *x = (it[ITEM_X] + CELL / 2 - d_x) * FIX_ONE;
-  *y = (MapInfo[MI_HEIGHT] - it[ITEM_Y] - CELL - d_y + CELL / 2 - 1) * FIX_ONE;
+// Screen point of an item's centre, in pixels.
+static void centre(const int32_t* it, int* x, int* y) {
+  *x = it[ITEM_X] + CELL / 2 - d_x;
+  *y = MapInfo[MI_HEIGHT] - it[ITEM_Y] - CELL - d_y + CELL / 2 - 1;
+}
+
+// Whether a rope between two screen points can draw nothing: both ends lie beyond the
+// same edge of the 320x240 area that lines are drawn into, by more than the pixel of
+// its thickness. Saves walking the ropes of items far off the screen.
+static int rope_unseen(int x1, int y1, int x2, int y2) {
+  return (x1 < -1 && x2 < -1) || (x1 > SCREEN_W && x2 > SCREEN_W) || (y1 < -1 && y2 < -1) ||
+         (y1 > SCREEN_H && y2 > SCREEN_H);
 }
 
 void item_line() {
@@ -335,9 +343,10 @@ void item_line() {
   for (auto& it : item) {
     int a = it[ITEM_ANCHOR];
     if (it[ITEM_ALIVE] != 1 || !is_hanging(category(it)) || !valid_item(a)) continue;
-    int32_t x1, y1, x2, y2;
+    int x1, y1, x2, y2;
     centre(it, &x1, &y1);
     centre(item[a], &x2, &y2);
-    drawGRPline(x1, y1, x2, y2, white);
+    if (rope_unseen(x1, y1, x2, y2)) continue;
+    drawGRPline(x1 * FIX_ONE, y1 * FIX_ONE, x2 * FIX_ONE, y2 * FIX_ONE, white);
   }
 }

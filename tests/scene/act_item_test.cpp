@@ -355,15 +355,18 @@ TEST(ActItem, HangingItemsSwingBackAfterATurnAndBlocksWaitForThePlayer) {
 }
 
 // A rope runs from a hanging platform's centre to its anchor's, over the empty cells
-// between them; an anchor without a hanging item has none.
+// between them, also from an anchor far above the screen; an anchor without a hanging
+// item has none.
 TEST(ActItem, RopesJoinHangingItemsToTheirAnchors) {
-  for (bool hanging : {true, false}) {
+  struct Case { int anchorRow; bool hanging; } cases[] = {{70, true}, {40, true}, {70, false}};
+  for (const Case& c : cases) {
+    bool hanging = c.hanging;
     TestDir dir(false);
     WriteTestPalette();
     StageFile st;
     st.floor(74);
     st.start(5, 1);
-    st.items[100 * 70 + 8] = 102;
+    st.items[100 * c.anchorRow + 8] = 102;
     if (hanging) st.items[100 * 73 + 8] = 202;
     int rope = -2, white = -1;
     RunStage(st, {}, [&](int f) {
@@ -376,7 +379,7 @@ TEST(ActItem, RopesJoinHangingItemsToTheirAnchors) {
       return f < 10;
     });
     if (hanging) {
-      EXPECT_EQ(rope, white);
+      EXPECT_EQ(rope, white) << c.anchorRow;
     } else {
       EXPECT_NE(rope, white);
     }
