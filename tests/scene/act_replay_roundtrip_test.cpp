@@ -45,6 +45,7 @@ const Script kScripts[] = {
   {1, 11, "R:160 RJ:16 J:30 R:30 RJ:30 R:150", true, 12},
   {1, 12, "R:85 J:40 -:2 RJ:40 -:20 R:80 L:200 LT:40 -:10 R:20 L:40 LJ:30 L:20 -:10 J:30 LJ:20 J:20 -:40", true, 13},
   {1, 13, "R:200 RT:40 R:140 RJ:30 -:30", true, 14},
+  {1, 14, "R:86 -:20 L:25 -:10 R:150 RJ:30 R:5 -:25 RJ:40 R:30", true, 15},
   {1, 15, "R:85 RJ:30 R:20 RJ:30 R:20 RJ:60 R:20 -:20 LJ:40 L:10 R:200", true, 16, true},  // with the secret
   {1, 8, "L:200 R:80 RJ:30 L:60 LT:60 R:100", false, 9},  // out of the left edge into stage 9
 };

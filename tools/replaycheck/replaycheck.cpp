@@ -16,7 +16,7 @@
 // play, left out by default); --no-draw runs with no screen at all, so the kit's
 // drawing calls do nothing while the passes still run their logic; --trace prints
 // one line per play frame (replay frame, player x and y, sub-state, snacks left,
-// rotations), for writing a replay.
+// rotations, push blocks), for writing a replay.
 // Exit status: 0 when every replay clears its stage, 1 when one does not, 2 on a
 // usage or setup error.
 #include <ftw.h>
@@ -73,8 +73,11 @@ void on_frame(int, ScriptDevices*, void*) {
   if (sn == SN_MISS) r.missed = 1;
   if (s_trace && replay_time != s_lastTraced) {
     s_lastTraced = replay_time;
-    printf("%5d x %4d y %4d sn %d snacks %2d rot %d\n", replay_time - 1, player[PLAYER_X], player[PLAYER_Y], sn,
+    printf("%5d x %4d y %4d sn %d snacks %2d rot %d", replay_time - 1, player[PLAYER_X], player[PLAYER_Y], sn,
            snack_count, Jump_counts);
+    for (const auto& it : item)
+      if (it[ITEM_ALIVE] == 1 && it[ITEM_KIND] == ITEM_PUSH_BLOCK) printf(" block %d %d", it[ITEM_X], it[ITEM_Y]);
+    printf("\n");
   }
   if (sn == SN_LEAVE && r.cleared) r.clear_time = play_time[PT_PACKED];
   if (replay_time >= replay_time_MAX && (sn == SN_PLAY || sn == SN_ROTATE)) scene_exit = 0;
