@@ -27,7 +27,7 @@ if [ -f "$ROOT/build/runtime/save/target" ]; then cp -f "$ROOT/build/runtime/sav
 if [ -z "${SDL12COMPAT_WINDOW_SCALING:-}" ]; then
   scale=3
   if command -v xdpyinfo >/dev/null 2>&1 && [ -n "${DISPLAY:-}" ]; then
-    dims=$(xdpyinfo 2>/dev/null | awk '/dimensions:/ {print $2; exit}')
+    dims=$(xdpyinfo 2>/dev/null | awk '/dimensions:/ {d=$2} END {print d}' || true)
     if [ -n "$dims" ]; then
       w=${dims%x*}; h=${dims#*x}
       scale=$(( (w - 40) / 320 < (h - 80) / 240 ? (w - 40) / 320 : (h - 80) / 240 ))

@@ -46,7 +46,14 @@ int ScriptExecCount() { return s_execCount; }
 const char* ScriptExecDir() { return s_execDir; }
 const char* ScriptExecPath() { return s_execPath; }
 
-void SysSampleInput() { s_sample = s_dev; }
+void SysSampleInput() {
+  s_sample = s_dev;
+#ifdef TG_GP2X
+  // The handheld has no window to close: from the quit frame on, the player holds
+  // the quit chord START + L + R instead.
+  if (s_quitAt >= 0 && s_frame >= s_quitAt) s_sample.button[8] = s_sample.button[10] = s_sample.button[11] = 1;
+#endif
+}
 int SysKeyDown(int sk) { return sk >= 0 && sk < SK_COUNT ? s_sample.key[sk] != 0 : 0; }
 int SysJoyAxis(int axis) { return s_joyOpen && axis >= 0 && axis < SYS_JOY_AXES ? s_sample.axis[axis] : 0; }
 int SysJoyButton(int b) { return s_joyOpen && b >= 0 && b < SYS_JOY_BUTTONS ? s_sample.button[b] != 0 : 0; }

@@ -19,7 +19,7 @@ typedef void (*ScriptFrameFn)(int frame, ScriptDevices* dev, void* user);
 void ScriptReset();                          // frame 0, clock 1000 ms, nothing held, joystick 0 present
 void ScriptSetJoystick(int present);         // whether joystick 0 exists for SysJoyOpen
 void ScriptOnFrame(ScriptFrameFn fn, void* user);
-void ScriptQuitAt(int frame);                // the poll of this frame returns a quit event
+void ScriptQuitAt(int frame);                // the poll of this frame returns a quit event (handheld: the quit chord is held from then on)
 void ScriptMaxFrames(int frames);            // safety net: abort the test past this many frames
 void ScriptAddWork(uint32_t ms);             // the clock jumps as if the frame worked that long
 int ScriptFrame();                           // polls so far
