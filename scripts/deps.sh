@@ -9,7 +9,6 @@ PKGS=(
   libsdl1.2-compat-dev libsdl-mixer1.2-dev libsdl-gfx1.2-dev
   libvorbis-dev libogg-dev
   libgtest-dev libbenchmark-dev
-  xvfb xdotool imagemagick
   "$@"
 )
 

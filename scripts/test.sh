@@ -12,7 +12,7 @@ cd "$(dirname "$0")/.."
 ROOT=$PWD
 JOBS=$(nproc)
 
-scripts/deps.sh
+scripts/deps.sh xvfb xdotool imagemagick   # the real-window test
 if [ -x plugins/setup.sh ]; then
   plugins/setup.sh || echo "plug-in setup could not install everything; the Windows plug-in tests will be skipped"
 fi
