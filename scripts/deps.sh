@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the game, its tools and its tests need.
+# Installs the Debian packages the game, its tools and its tests need, plus any
+# packages named as arguments.
 # Idempotent: does nothing when every package is present. Runs apt-get as root,
 # or through sudo when not root.
 set -euo pipefail
