@@ -135,12 +135,12 @@ struct Slot {
     size_t size = 0;
 };
 
-bool make_slot(const std::string &spec, Slot *slot) {
-    if (spec.size() < 1)
+bool make_slot(const std::string &desc, Slot *slot) {
+    if (desc.size() < 1)
         return false;
-    slot->kind = spec[0];
-    std::string rest = spec.size() >= 2 && spec[1] == ':' ? spec.substr(2) : std::string();
-    if (spec.size() >= 2 && spec[1] != ':')
+    slot->kind = desc[0];
+    std::string rest = desc.size() >= 2 && desc[1] == ':' ? desc.substr(2) : std::string();
+    if (desc.size() >= 2 && desc[1] != ':')
         return false;
     switch (slot->kind) {
     case 's': {

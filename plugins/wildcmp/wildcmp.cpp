@@ -138,12 +138,12 @@ int32_t PLUGIN_CALL IsWildcmp(void **args) {
             continue;
         }
 
-        const unsigned char spec = p[1];
-        if (spec == 0)
+        const unsigned char conv = p[1];
+        if (conv == 0)
             return BAD_SPECIFIER;
         const unsigned char delim = p[2];  // raw byte after the specifier (NUL at the end)
 
-        switch (spec) {
+        switch (conv) {
         case '%': {
             // The second '%' is the literal; match it in place.
             const unsigned char *lit = p + 1;
