@@ -13,6 +13,9 @@
 #include <vector>
 
 #include "../../tools/stages/stagefmt.h"
+#include "act/act.h"
+#include "shell/init.h"
+#include "support/act_fixture.h"
 #include "support/harness.h"
 #include "support/stagefix.h"
 
@@ -355,4 +358,100 @@ TEST(StageFormat, CompilerRemovesStaleLayerFiles) {
   EXPECT_NE(0, access("d/1/e2_9.map", F_OK));
   EXPECT_EQ(0, access("d/1/notes.txt", F_OK));  // not a layer file
   EXPECT_EQ(0, access("d/x/1_9.map", F_OK));    // not a world folder
+}
+
+namespace {
+
+std::string StagesRoot() {
+  const std::string file = __FILE__;
+  return file.substr(0, file.rfind("/tests/unit/")) + "/stages";
+}
+
+// Turns a key script into presses from `first` on: runs of held keys, each a set
+// of L (left), R (right), J (jump), T (rotate) or '.' (nothing) and a frame count.
+// Returns the frame after the script.
+int ScriptPresses(const char* keys, int first, std::vector<Press>* presses) {
+  int frame = first;
+  for (const char* p = keys; *p;) {
+    while (*p == ' ') p++;
+    std::string held;
+    while (*p && (*p < '0' || *p > '9')) held += *p++;
+    const int count = atoi(p);
+    while (*p >= '0' && *p <= '9') p++;
+    for (char k : held) {
+      const int key = k == 'L' ? KEY_LEFT : k == 'R' ? KEY_RIGHT : k == 'J' ? ACT_KEY_JUMP : k == 'T' ? ACT_KEY_ROTATE : -1;
+      if (key >= 0) presses->push_back({frame, frame + count - 1, key});
+    }
+    frame += count;
+  }
+  return frame;
+}
+
+// Plays stage `stage` of `world` (compiled from the repository with the stages
+// in `also`) with a key script; true when it is cleared.
+bool PlayToClear(int world, int stage, const char* keys, std::vector<int> also = {}) {
+  TestDir dir(false);
+  also.push_back(stage);
+  for (int n : also) {
+    const std::string path = StagesRoot() + "/" + std::to_string(world) + "/" + std::to_string(n) + ".txt";
+    if (!CompileStage(Text(path), world, n)) return false;
+  }
+  WriteSuspend(world, stage);
+  std::vector<Press> presses;
+  const int end = ScriptPresses(keys, 4, &presses) + 60;
+  bool cleared = false;
+  RunAct(presses, [&](int frame) {
+    cleared = cleared || sn == 2;
+    return !cleared && frame < end;
+  }, nullptr, end + 10);
+  return cleared;
+}
+
+// Key scripts that clear the development stages, catching every snack.
+struct Solution { int world, stage; const char* keys; };
+const Solution kSolutions[] = {
+    {1, 1, "L1 R156 RJ1 R45 L1 RJ1 R45 L1 R35 L1 R26 RJ1 R66"},
+    {1, 2, "L1 R54 RJ1 R19 L1 R60 RJ1 R19 L1 R60 RJ1 R19 L1 R64 RJ1 R109 L1 R16"},
+    {1, 3, "L1 R63 RJ1 R19 L1 R20 RJ1 R16 L4 LJ1 L45 R50 RJ1 R19 L1 R24 RJ1 R1 L2 R53 .10 L23 R52"},
+    {1, 4, "L1 R90 RJ1 R114 L1 R75 L24 LJ1 L129 R26"},
+    {1, 5, "L1 R159 RJ1 R6 L1 R98 L19 LJ1 L176 LJ1 L33"},
+    {1, 6, "L6 LT1 .18 L1 LJ1 L1 .1 R7 RT1 .18 L1 R71 RJ1 R17 RT1 .18 L1 R51 RJ1 R49 RT1 .18 L1 R1 .5 L21"},
+    {1, 7, "L1 R58 RJ1 R56 L1 R71 RJ1 R56 L1 R39 RJ1 R58 L1 R5 RJ1 R58 L1 R19"},
+    {1, 8, "L1 R70 RJ1 R17"},
+    {1, 9, "L1 R21 RJ1 R52 L8 .1 R6 L81 R79 L1 R32 L2 RJ1 R8"},
+    {1, 10, "L1 R53 RJ1 R52 .19 L4 R6 .19 L10 .1 R102 L1 R8 RJ1 R2"},
+    {1, 11, "R160 J1 .11 R40 L20 R248"},
+    {1, 13, "L6 LT1 .18 L1 LJ1 L1 .1 R7 RT1 .18 L1 R119 RJ1 R17 RT1 .18 L1 R118 RJ1 R2"},
+    {1, 14, "R82 .18 R8 .22 L30 .10 R150 J1 .11 R13 .35 RJ1 R319"},
+    {1, 15, "L1 R56 RJ1 R45 L1 RJ1 R1 L7 R37 L1 RJ1 R19 L1 R49 .5 L8 R14 L1 R17 RJ1 R77 L1 R32"},
+    {0, 1, "L6 LT1 .18 L1 LJ1 L1 .1 R7 RT1 .18 L1 R69 RJ1 R3 RT1 .18 R71 L1 R9 RJ1 R8 RT1 .18 L1 R1 .5 L21"},
+};
+
+class DevelopmentStage : public ::testing::TestWithParam<Solution> {};
+
+}  // namespace
+
+// Every development stage can be cleared: played in the real scene on the
+// stage compiled from its source, a recorded key script catches every snack.
+TEST_P(DevelopmentStage, CanBeCleared) {
+  const Solution& s = GetParam();
+  EXPECT_TRUE(PlayToClear(s.world, s.stage, s.keys)) << "stage " << s.world << "-" << s.stage;
+}
+
+INSTANTIATE_TEST_SUITE_P(StageFormat, DevelopmentStage, ::testing::ValuesIn(kSolutions),
+                         [](const ::testing::TestParamInfo<Solution>& info) {
+                           return "Stage" + std::to_string(info.param.world) + "_" + std::to_string(info.param.stage);
+                         });
+
+// The exit of 1-8 leads into 1-9, whose snacks can then be caught from where
+// the exit puts the player; 1-16 has no collision layer and ends the run.
+TEST(StageFormat, DevelopmentStagesChainToTheEnding) {
+  EXPECT_TRUE(PlayToClear(1, 8, "L177 L119 LJ1 L66 R1 L81 R79 L1 R32 L2 RJ1 R8", {9}));
+  TestDir dir(false);
+  ASSERT_TRUE(CompileStage(Text(StagesRoot() + "/1/16.txt"), 1, 16));
+  WriteSuspend(1, 16);
+  int frames = 0;
+  RunAct({}, [&](int) { return ++frames < 30; }, nullptr, 40);
+  EXPECT_EQ(4, g_scene);
+  EXPECT_LT(frames, 5);
 }
