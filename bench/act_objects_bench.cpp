@@ -18,23 +18,25 @@ namespace {
 
 enum { START_COL = 30, START_ROW = 50 };   // the player's cell (stored row)
 
-// Items of every behaviour within a screen of the player: switches with their gates,
-// anchors with hanging platforms, blocks and carriers, push blocks on the floor,
-// launchers and decorations; 50 in all.
+// Items of every behaviour on the screen around the player: switches with their
+// gates, push blocks stacked on the floor, and below the floor anchors with hanging
+// platforms, blocks and carriers on ropes, decorations and launchers; 50 in all.
 void PlaceItems(int32_t* items) {
   auto put = [&](int col, int row, int32_t kind) { items[MAP_STRIDE * row + col] = kind; };
   int floor = START_ROW + 1;
   for (int v = 1; v <= 5; v++) {
-    put(START_COL - 6 + v, floor - 1, 500 + v);        // switches, out of the player's way
-    put(START_COL - 6 + v, floor - 3, 600 + v);        // their gates
-    put(START_COL + v, floor - 5, 100 + v);            // anchors
-    put(START_COL + v, floor - 6, 200 + v);            // hanging platforms, blocks, carriers
-    put(START_COL + v, floor - 7, 300 + v);
-    put(START_COL - v, floor - 6, 400 + v);
+    int left = START_COL - 6 + v, right = START_COL + v;
+    put(right, floor - 1, 500 + v);        // switches, beside the player
+    put(right, floor - 2, 600 + v);        // their gates
+    put(left, floor - 3, ITEM_PUSH_BLOCK); // two push blocks, which fall and stack
+    put(left, floor - 5, ITEM_PUSH_BLOCK);
+    put(left, floor + 1, 100 + v);         // anchors under the floor
+    put(left, floor + 2, 200 + v);         // hanging items under them
+    put(left, floor + 3, 300 + v);
+    put(right, floor + 2, 400 + v);        // carriers, roped across
+    put(right, floor + 1, 1 + v);          // decorations
+    put(right, floor + 3, ITEM_LAUNCH_DOWN);
   }
-  for (int i = 0; i < 10; i++) put(START_COL - 5 + i, floor - 4, ITEM_PUSH_BLOCK);
-  for (int i = 0; i < 5; i++) put(START_COL + 6, floor - 1 - i, ITEM_LAUNCH_DOWN);
-  for (int i = 0; i < 10; i++) put(START_COL - 4 + i, floor - 2, 2 + i);
 }
 
 void WriteCrowdedStage() {
