@@ -1,4 +1,4 @@
-// The hero: a small adventurer in a red cap, gold scarf and blue coat, drawn
+// The hero: a small adventurer in a teal cap, sky-blue scarf and orange coat, drawn
 // from a handful of joint values so every frame and every scale agree.
 #include <cmath>
 
@@ -67,7 +67,7 @@ void draw_hero(Img& im, double ox, double oy, double s, int facing, const Pose& 
   double ex, ey;
 
   // back arm and back leg (shaded deeper: they are further from the light)
-  limb(c, t, 13.5, 19.5 + by, p.armB, 6.5, 0, 1.5, BLUE, 2, &ex, &ey);
+  limb(c, t, 13.5, 19.5 + by, p.armB, 6.5, 0, 1.5, ORANGE, 2, &ex, &ey);
   ball(c, t.X(ex), t.Y(ey), 1.6 * s, 1.6 * s, SKIN, 3, 2);
   limb(c, t, 14, 24 + by, p.legB, 6.5, p.kneeB, 1.7, NAVY, 3, &ex, &ey);
   ball(c, t.X(ex + 0.8), t.Y(ey + 0.2), 2.4 * s, 1.6 * s, WOOD, 2, 2);
@@ -78,12 +78,12 @@ void draw_hero(Img& im, double ox, double oy, double s, int facing, const Pose& 
     double x0 = 12.5, y0 = 18.5 + by;
     double x1 = x0 + std::cos(a) * 3.0, y1 = y0 - std::sin(a) * 3.0;
     double x2 = x1 + std::cos(a + 0.4) * 2.5, y2 = y1 - std::sin(a + 0.4) * 2.5;
-    capsule(c, t.X(x0), t.Y(y0), t.X(x1), t.Y(y1), 1.4 * s, GOLD, 4, 2);
-    capsule(c, t.X(x1), t.Y(y1), t.X(x2), t.Y(y2), 1.1 * s, GOLD, 3, 2);
+    capsule(c, t.X(x0), t.Y(y0), t.X(x1), t.Y(y1), 1.4 * s, SKY, 4, 2);
+    capsule(c, t.X(x1), t.Y(y1), t.X(x2), t.Y(y2), 1.1 * s, SKY, 3, 2);
   }
 
   // body: coat
-  ball(c, t.X(16), t.Y(21.5 + by), (5.2 + sq) * s, (5 - sq * 0.5) * s, BLUE, 4, 3);
+  ball(c, t.X(16), t.Y(21.5 + by), (5.2 + sq) * s, (5 - sq * 0.5) * s, ORANGE, 4, 3);
   // coat hem and buttons
   if (s >= 1) {
     fill_rect(c, (int)t.X(16 + 0.5 * t.f) - (int)(0.5 * s), (int)t.Y(21 + by), (int)std::ceil(s), (int)std::ceil(s), R(GOLD, 6));
@@ -93,7 +93,7 @@ void draw_hero(Img& im, double ox, double oy, double s, int facing, const Pose& 
   ball(c, t.X(ex + 0.8), t.Y(ey + 0.2), 2.4 * s, 1.6 * s, WOOD, 4, 2);
 
   // scarf wrap
-  capsule(c, t.X(12.5), t.Y(18 + by), t.X(19.5), t.Y(18.2 + by), 1.5 * s, GOLD, 5, 2);
+  capsule(c, t.X(12.5), t.Y(18 + by), t.X(19.5), t.Y(18.2 + by), 1.5 * s, SKY, 5, 2);
 
   // head
   double hx = 16.5 + p.lean, hy = 10.5 + by * 0.6;
@@ -103,12 +103,12 @@ void draw_hero(Img& im, double ox, double oy, double s, int facing, const Pose& 
   // cap: dome over the top half, brim toward the front
   {
     Img cap = img_new(im.w, im.h);
-    ball(cap, t.X(hx - 0.5), t.Y(hy - 2.0), 8.0 * s, 6.4 * s, RED, 3, 3);
+    ball(cap, t.X(hx - 0.5), t.Y(hy - 2.0), 8.0 * s, 6.4 * s, TEAL, 3, 3);
     double cut = t.Y(hy - 1.2);
     for (int y = 0; y < cap.h; ++y)
       for (int x = 0; x < cap.w; ++x)
         if (cap.p[(size_t)y * cap.w + x] && y < cut) put(c, x, y, cap.p[(size_t)y * cap.w + x]);
-    capsule(c, t.X(hx - 6.5), t.Y(hy - 1.4), t.X(hx + 8.5), t.Y(hy - 1.0), 0.9 * s, RED, 2, 1);
+    capsule(c, t.X(hx - 6.5), t.Y(hy - 1.4), t.X(hx + 8.5), t.Y(hy - 1.0), 0.9 * s, TEAL, 2, 1);
     // badge on the cap front
     ball(c, t.X(hx + 2.5), t.Y(hy - 4.6), 1.3 * s, 1.3 * s, GOLD, 5, 1);
   }
@@ -134,7 +134,7 @@ void draw_hero(Img& im, double ox, double oy, double s, int facing, const Pose& 
   }
 
   // front arm
-  limb(c, t, 18.5, 19.5 + by, p.armF, 6.5, 0, 1.5, BLUE, 5, &ex, &ey);
+  limb(c, t, 18.5, 19.5 + by, p.armF, 6.5, 0, 1.5, ORANGE, 5, &ex, &ey);
   ball(c, t.X(ex), t.Y(ey), 1.7 * s, 1.7 * s, SKIN, 5, 2);
 
   for (int k = 0; k < outline_px; ++k) outline(c, OUTLINE, k > 0);

@@ -271,9 +271,9 @@ void gen_player() {
   emit("image/player/ri0.bmp", sheet);
   int swap[RAMP_COUNT];
   for (int i = 0; i < RAMP_COUNT; ++i) swap[i] = i;
-  swap[RED] = TEAL;
-  swap[BLUE] = PURPLE;
-  swap[GOLD] = PINK;
+  swap[TEAL] = CORAL;
+  swap[ORANGE] = OLIVE;
+  swap[SKY] = PINK;
   Img alt = sheet;
   ramp_swap(alt, swap);
   emit("image/player/ri1.bmp", alt);
