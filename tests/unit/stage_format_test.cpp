@@ -144,6 +144,17 @@ TEST(StageFormat, RoundTripIsExact) {
   sf_format(back.get(), &text2);
   EXPECT_EQ(text1, text2);
 
+  // The same through the command-line tools, target table included.
+  ASSERT_EQ(0, system("mkdir -p s/2 t/2"));
+  WriteFileBytes("s/2/4.txt", kFullStage, strlen(kFullStage));
+  ASSERT_EQ(0, RunTool(sf_compile_main, {"stagec", "--data", "c", "--target", "c/target", "s/2/4.txt"}));
+  ASSERT_EQ(0, RunTool(sf_decompile_main, {"staged", "--data", "c", "--world", "2", "--stage", "4",
+                                           "--target", "c/target", "-o", "t/2/4.txt"}));
+  EXPECT_NE(std::string::npos, Text("t/2/4.txt").find("target 1:05:30 3\n"));
+  ASSERT_EQ(0, RunTool(sf_compile_main, {"stagec", "--data", "e", "--target", "e/target", "t/2/4.txt"}));
+  for (const char* f : {"/2/1_4.map", "/2/2_4.map", "/2/i1_4.map", "/2/e1_4.map", "/target"})
+    EXPECT_EQ(ReadFileBytes(std::string("c") + f), ReadFileBytes(std::string("e") + f)) << f;
+
   // Arbitrary stored values: the printer falls back to numeric layers when the
   // characters run out; sparse odd values use defined characters.
   std::mt19937 rng(7);
@@ -426,6 +437,8 @@ const Solution kSolutions[] = {
     {1, 15, "L1 R56 RJ1 R45 L1 RJ1 R1 L7 R37 L1 RJ1 R19 L1 R49 .5 L8 R14 L1 R17 RJ1 R77 L1 R32"},
     {0, 1, "L6 LT1 .18 L1 LJ1 L1 .1 R7 RT1 .18 L1 R69 RJ1 R3 RT1 .18 R71 L1 R9 RJ1 R8 RT1 .18 L1 R1 .5 L21"},
 };
+
+void PrintTo(const Solution& s, std::ostream* os) { *os << s.world << "-" << s.stage; }
 
 class DevelopmentStage : public ::testing::TestWithParam<Solution> {};
 
