@@ -2,7 +2,7 @@
 // (scripted seam, SDL's dummy drivers, drawing into the headless screen) as fast as
 // the machine allows, and prints for each whether it clears, the clear time, the
 // rotation count, whether the secret snack was caught, and the frames simulated per
-// second.
+// second (the frame loop alone, start-up and shutdown left out).
 //
 //   tg_replaycheck [--runtime DIR] [--repeat K] [--trace] [--overlay] [--no-draw]
 //                  [--script] WORLD STAGE REPLAY [WORLD STAGE REPLAY]...
@@ -24,7 +24,6 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <ctime>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -49,6 +48,9 @@ struct Result {
   int rotations = 0;
   int secret = 0;          // the secret snack was caught
   long frames = 0;         // scene frames simulated, banner and clear included
+  // Clock at the end of the first and of the last frame: the frame loop alone,
+  // without start-up (video, sound loading) and shutdown.
+  std::chrono::steady_clock::time_point first, last;
 };
 
 Result* s_result;
@@ -63,7 +65,8 @@ int s_lastTraced;
 // has run out.
 void on_frame(int, ScriptDevices*, void*) {
   Result& r = *s_result;
-  r.frames++;
+  r.last = std::chrono::steady_clock::now();
+  if (r.frames++ == 0) r.first = r.last;
   if (sn == SN_CLEAR && !r.cleared) {
     r.cleared = 1;
     r.clear_frame = replay_time - 1;
@@ -239,7 +242,7 @@ int main(int argc, char** argv) {
   for (const Check& c : checks) {
     Result r;
     long frames = 0;
-    double seconds = 0, cpu = 0;
+    double seconds = 0;  // frame loops only
     for (int k = 0; k < repeat; k++) {
       char tmpl[] = "/tmp/tg_replaycheck_XXXXXX";
       const char* dir = mkdtemp(tmpl);
@@ -250,12 +253,11 @@ int main(int argc, char** argv) {
       }
       r = Result();
       s_lastTraced = -1;
-      auto t0 = std::chrono::steady_clock::now();
-      std::clock_t c0 = std::clock();
       play(&r);
-      cpu += static_cast<double>(std::clock() - c0) / CLOCKS_PER_SEC;
-      seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-      frames += r.frames;
+      if (r.frames > 1) {
+        seconds += std::chrono::duration<double>(r.last - r.first).count();
+        frames += r.frames - 1;
+      }
       if (chdir(home) != 0) return 2;
       nftw(dir, remove_entry, 16, FTW_DEPTH | FTW_PHYS);
     }
@@ -269,10 +271,7 @@ int main(int argc, char** argv) {
              r.missed ? "miss" : r.frames <= 1 ? "stage or replay missing" : "replay ran out");
       status = 1;
     }
-    // Wall-clock and processor-time rates: the second does not depend on what else
-    // the machine is doing (start-up and sound loading included in both).
-    printf("; %ld frames in %.3f s, %.0f frames/s (%.0f per processor second)\n", frames, seconds,
-           seconds > 0 ? frames / seconds : 0.0, cpu > 0 ? frames / cpu : 0.0);
+    printf("; %ld frames in %.3f s, %.0f frames/s\n", frames, seconds, seconds > 0 ? frames / seconds : 0.0);
   }
   return status;
 }
