@@ -230,6 +230,33 @@ TEST(ActFlow, ClearRecordsTheSecretAndKeepsRecordsOfWorldTwoApart) {
   EXPECT_TRUE(Exists("replay/2/replay_data_w_5.dat"));
 }
 
+// A suspend record naming a stage outside 1..50 (its files present) still plays and
+// clears, but shows and keeps no record: nothing is read or written outside the
+// record ranges of the flag table and the target table.
+TEST(ActFlow, ClearOfAStageOutsideTheRecordRangeKeepsNoRecord) {
+  for (int n : {0, 60, 1000}) {
+    TestDir dir(false);
+    WriteTestPalette();
+    WriteFontSheet();
+    FloorStage().write(1, n);
+    WriteSuspend(1, n);
+    std::vector<int32_t> before;
+    FlowRun run = ClearRun([&before] {
+      gameflag[GF_SCENE_CODE] = 0;
+      before.assign(gameflag, gameflag + GAMEFLAG_SIZE);
+    });
+    FlowResult r = RunFlow(run);
+    SCOPED_TRACE(n);
+    EXPECT_EQ(r.nextScene, n == 0 ? SCENE_DEMO : SCENE_ACT);  // stage 1 opens an area
+    std::vector<int32_t> config = ReadFileInts("save/config");
+    ASSERT_EQ(config.size(), 1024u);
+    for (int i = GF_BEST_TIME; i < GF_SECRET + 2 * STAGES_PER_WORLD + 1; i++) EXPECT_EQ(config[i], before[i]) << i;
+    EXPECT_EQ(ReadFileInts("save/work.sav")[SAVE_STAGE], n + 1);
+    EXPECT_EQ(ReadFileInts("replay/1/replay_data_w_" + std::to_string(n) + ".dat").size(), 36000u);
+    EXPECT_TRUE(ReadFileInts("replay/1/replay_data_" + std::to_string(n) + ".dat").empty());
+  }
+}
+
 TEST(ActFlow, ResultsPanelStarsAgainstTheTargets) {
   // Font sheet rows: digits in the top row, label strips below; star sheet index 77.
   struct Case { int rotations, targetRot; bool star; } cases[] = {{3, 3, true}, {4, 3, false}};
