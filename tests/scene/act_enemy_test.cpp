@@ -42,6 +42,7 @@ TEST(ActEnemy, CatchingCountsDownAndClearsOnThePassAfterTheLast) {
   WriteTestPalette();
   WriteSnackSheet();
   WriteAtkfSheet();
+  bool sound = LinkSound();
   StageFile st = FloorStage(5);
   st.snacks[100 * 73 + 7] = 101;
   st.snacks[100 * 73 + 9] = 102;
@@ -50,8 +51,15 @@ TEST(ActEnemy, CatchingCountsDownAndClearsOnThePassAfterTheLast) {
   int all = -1, lastCatch = -1, snAtLast = -1, snAfter = -1;
   int sparks = -1, flying = -1, flyKind = -1, cutin = -1, flyPixel = -1, sparkPixel = -1;
   std::vector<int> alive(3, 1);
+  int catchSounds = 0, soundFrames = 0;
   RunStage(st, {{5, 200, KEY_RIGHT}}, [&](int f) {
     all = all_snack_count;
+    bool caughtNow = false;
+    for (int i = 0; i < 3; i++) caughtNow = caughtNow || (alive[i] == 1 && enemy[i][ENEMY_ALIVE] == 0);
+    if (EffectStarted(SE_CATCH)) {
+      soundFrames++;
+      catchSounds += caughtNow;
+    }
     for (int i = 0; i < 3; i++) {
       if (alive[i] == 1 && enemy[i][ENEMY_ALIVE] == 0) {
         catchFrames.push_back(i);
@@ -86,6 +94,10 @@ TEST(ActEnemy, CatchingCountsDownAndClearsOnThePassAfterTheLast) {
   EXPECT_EQ(cutin, 69);           // 70, shown once
   EXPECT_EQ(flyPixel, SnackColour(1, 0, 1));
   EXPECT_EQ(sparkPixel, AtkfColour(0, 1));
+  if (sound) {
+    EXPECT_EQ(catchSounds, 3);  // effect 2 on each catch frame and no other
+    EXPECT_EQ(soundFrames, 3);
+  }
 }
 
 // The secret snack sits under the player's start; one normal snack is near, one far.

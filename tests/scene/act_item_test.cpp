@@ -262,6 +262,7 @@ TEST(ActItem, PushBlockFallingOutOfTheMapIsRemoved) {
 TEST(ActItem, SwitchHeldByAPushBlockKeepsItsGatesOpen) {
   for (bool withBlock : {true, false}) {
     TestDir dir(false);
+    bool sound = LinkSound();
     StageFile st;
     st.floor(74);
     st.start(3, 4);                       // standing on the gate below
@@ -271,8 +272,9 @@ TEST(ActItem, SwitchHeldByAPushBlockKeepsItsGatesOpen) {
     st.items[100 * 73 + 20] = 501;
     if (withBlock) st.items[100 * 72 + 20] = ITEM_PUSH_BLOCK;
     int yBeforeWalk = -1, probeOpen = -1, probeOther = -1, kind = -1, sw = -1;
-    int finalX = -1;
+    int finalX = -1, switchSounds = 0;
     RunStage(st, {{60, 200, KEY_RIGHT}}, [&](int f) {
+      switchSounds += EffectStarted(SE_SWITCH);
       if (f == 58) {
         yBeforeWalk = player[PLAYER_Y];
         probeOpen = map1_item_j(X(8) + 16, Y(73) + 16);
@@ -298,6 +300,9 @@ TEST(ActItem, SwitchHeldByAPushBlockKeepsItsGatesOpen) {
       EXPECT_EQ(finalX, 233);            // stopped by the closed gate
     }
     EXPECT_EQ(probeOther, 101);
+    if (sound) {
+      EXPECT_EQ(switchSounds, withBlock ? 1 : 0);  // effect 6 once, when it goes down
+    }
   }
 }
 
