@@ -292,6 +292,35 @@ TEST(ActFlow, ResultsPanelStarsAgainstTheTargets) {
   }
 }
 
+// The stage icon spirals in from radius 148 at 65 degrees, two coloured sparks a
+// frame, and rests at (110, 104) once the radius is spent.
+TEST(ActFlow, StageIconSpiralsInWithSparks) {
+  TestDir dir(false);
+  WriteTestPalette();
+  // Icon cells from y 160: index 100 + column + 10 x row.
+  WriteSheet("image/player/cutin.bmp", 320, 320, [](int x, int y) { return y < 160 ? 0 : 100 + x / 32 + 10 * ((y - 160) / 32); });
+  Backdrop(FloorStage()).write(1, 12);
+  WriteSuspend(1, 12);
+  int first = -1, rest = -1, restBefore = -1, sparks = -1;
+  FlowRun run = ClearRun();
+  run.each = [&](int f) {
+    if (f == kClearAt) StartClear();
+    if (f == kClearAt + 1) {
+      first = ScreenPixel(144 + 133 + 16, 104 + 62 + 16);  // sin 65 x 147, cos 65 x 147
+      sparks = 0;
+      for (const auto& p : pshotf2) sparks += p[PSF2_ALIVE] == 1 && p[PSF2_KIND] >= 2 && p[PSF2_KIND] <= 4;
+    }
+    if (f == kClearAt + 148) restBefore = ScreenPixel(126, 120);
+    if (f == kClearAt + 149) rest = ScreenPixel(126, 120);
+    return true;
+  };
+  RunFlow(run);
+  EXPECT_EQ(first, 111);  // stage 12: column 1, row 1 of the icons
+  EXPECT_EQ(sparks, 2);
+  EXPECT_NE(restBefore, 111);
+  EXPECT_EQ(rest, 111);
+}
+
 TEST(ActFlow, StartBannerRunsItsLengthOrTwoFrames) {
   struct Case { int quick, playFrom; } cases[] = {{0, 180}, {1, 2}};
   for (const Case& c : cases) {
