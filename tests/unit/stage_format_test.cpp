@@ -155,8 +155,9 @@ TEST(StageFormat, RoundTripIsExact) {
   for (const char* f : {"/2/1_4.map", "/2/2_4.map", "/2/i1_4.map", "/2/e1_4.map", "/target"})
     EXPECT_EQ(ReadFileBytes(std::string("c") + f), ReadFileBytes(std::string("e") + f)) << f;
 
-  // Arbitrary stored values: the printer falls back to numeric layers when the
-  // characters run out; sparse odd values use defined characters.
+  // Arbitrary stored values. Round 0: every cell random, so the printer runs out
+  // of characters and falls back to numeric layers; round 1: sparse odd values
+  // (defined characters) with two layer files missing; round 2: an empty stage.
   std::mt19937 rng(7);
   for (int round = 0; round < 3; round++) {
     sf_clear(st.get());
