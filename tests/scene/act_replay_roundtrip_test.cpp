@@ -43,6 +43,7 @@ const Script kScripts[] = {
   {1, 7, "R:50 RJ:60 R:70 RJ:60 R:45 RJ:60 R:5 RJ:60 R:60", true, 8},
   {1, 8, "R:70 RJ:40 R:20 -:10", true, 9},
   {1, 9, "R:80 L:110 R:60 RJ:30 R:90 L:75 -:5 R:142 RJ:30 R:20 -:30", true, 10},  // spring and arrows
+  {1, 10, "-:2 L:1 R:53 RJ:1 R:52 -:19 L:4 R:6 -:19 L:10 -:1 R:102 L:1 R:8 RJ:1 R:2 -:10", true, 11},  // two panel turns
   {1, 11, "R:160 RJ:16 J:30 R:30 RJ:30 R:150", true, 12},
   {1, 12, "R:85 J:40 -:2 RJ:40 -:20 R:80 L:200 LT:40 -:10 R:20 L:40 LJ:30 L:20 -:10 J:30 LJ:20 J:20 -:40", true, 13},
   {1, 13, "R:200 RT:40 R:140 RJ:30 -:30", true, 14},
