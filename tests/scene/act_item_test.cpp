@@ -14,7 +14,7 @@
 
 namespace {
 
-const int kJump = KEY_Y;
+const int kJump = ACT_KEY_JUMP;
 
 int X(int col) { return 32 * col; }
 int Y(int row) { return 32 * (74 - row); }
