@@ -419,7 +419,8 @@ bool PlayToClear(int world, int stage, const char* keys, std::vector<int> also =
   return cleared;
 }
 
-// Key scripts that clear the development stages, catching every snack.
+// Key scripts that clear the development stages, catching every snack (found
+// with tg_stagesolve; 1-11 and 1-14, which need a push block, by hand).
 struct Solution { int world, stage; const char* keys; };
 const Solution kSolutions[] = {
     {1, 1, "L1 R156 RJ1 R45 L1 RJ1 R45 L1 R35 L1 R26 RJ1 R66"},
