@@ -330,6 +330,11 @@ int main(int argc, char** argv) {
     free(st);
     return 2;
   }
+  if (!st->present[SF_COLLISION]) {
+    printf("%s: no collision layer; the game does not play this stage\n", path);
+    free(st);
+    return 1;
+  }
   World* w = new World;
   build(st, w);
   free(st);
