@@ -43,7 +43,7 @@ TEST(ActDebug, OverlayShowsTheNumbersInEverySubState) {
   WriteDebug("DebugDisp=1\n");
   WallStage().write(1, 1);
   WriteSuspend(1, 1);
-  const int kPause = KEY_X, kRotate = KEY_A;
+  const int kPause = ACT_KEY_PAUSE, kRotate = ACT_KEY_ROTATE;
   // Banner frames 1..179, then turning the stage, then the pause window.
   std::vector<int> snacks(400, -1), cutin(400, -1), view(400, -1), sns(400, -1);
   FlowRun run;

@@ -346,7 +346,7 @@ TEST(ActFlow, StartBannerRunsItsLengthOrTwoFrames) {
       return f < 190;
     };
     FlowResult r = RunFlow(run);
-    EXPECT_EQ(r.frames, 190);
+    EXPECT_EQ(r.frames, 190 + QUIT_LAG);
     EXPECT_EQ(playFrom, c.playFrom);
     if (c.quick) continue;
     EXPECT_EQ(at[30], 150);

@@ -20,11 +20,7 @@
 
 namespace {
 
-#ifdef TG_GP2X
-const int kJump = KEY_B, kRotate = KEY_Y;
-#else
-const int kJump = KEY_Y, kRotate = KEY_A;
-#endif
+const int kJump = ACT_KEY_JUMP, kRotate = ACT_KEY_ROTATE;
 
 // Scripts as segments "KEYS:FRAMES": L left, R right, D down, J jump, T rotate,
 // "-" nothing. A J segment right after another one keeps the jump held. Every stage

@@ -25,7 +25,7 @@ StageFile FloorStage(int startCol = 5) {
   return st;
 }
 
-const int kJump = KEY_Y, kRotate = KEY_A;  // default desktop bindings 5 and 4
+const int kJump = ACT_KEY_JUMP, kRotate = ACT_KEY_ROTATE;  // default bindings 5 and 4
 
 // The codes recorded by one run of stage 1-1 with these presses (frames 1..).
 std::vector<int32_t> Record(const std::vector<Press>& presses, int frames, int jumpWithUp,
@@ -82,7 +82,7 @@ TEST(ActReplay, LiveKeysEncodeAsDecimalCodes) {
   EXPECT_EQ(first(100000), first(1100000) + 1);
   EXPECT_LT(first(1000), first(1000100));
   // The pause binding is never recorded.
-  std::vector<int32_t> paused = Record({{10, 10, KEY_X}}, 40, 0);
+  std::vector<int32_t> paused = Record({{10, 10, ACT_KEY_PAUSE}}, 40, 0);
   EXPECT_FALSE(paused.empty());
   EXPECT_TRUE(std::all_of(paused.begin(), paused.end(), [](int32_t c) { return c == 0; }));
 }

@@ -14,7 +14,7 @@
 
 namespace {
 
-const int kPause = KEY_X;  // default pause binding 6 on the desktop
+const int kPause = ACT_KEY_PAUSE;  // default pause binding 6
 const int kOpen = 10;      // the window opens on the frame after this push
 
 StageFile FloorStage() {

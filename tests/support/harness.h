@@ -23,6 +23,14 @@ class TestDir {
 // device the build reads (keyboard or joystick button on the desktop, handheld button).
 void HoldKey(ScriptDevices* dev, int key, bool held);
 
+// Frames between a scripted quit and the end of the run: the window's close ends
+// the frame it arrives in, the handheld's quit chord is seen by the next frame.
+#ifdef TG_GP2X
+enum { QUIT_LAG = 1 };
+#else
+enum { QUIT_LAG = 0 };
+#endif
+
 // One scripted key press: key index held from frame `from` to frame `to` inclusive.
 struct Press { int from, to, key; };
 

@@ -1,7 +1,10 @@
 // Keys, frame pacing, play time and system keys through the scripted seam.
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
 #include "kit/function.h"
+#include "kit/util_snd.h"
 #include "kit/sys_script.h"
 #include "shell/init.h"
 #include "support/harness.h"
@@ -17,6 +20,12 @@ class Input : public ::testing::Test {
     ScriptSetJoystick(1);
     FunctionInit();
     dev = ScriptDevicesNow();
+  }
+  // The audio device is open (FunctionInit): close it before the process ends, so
+  // the mixer thread never runs during exit.
+  void TearDown() override {
+    soundRelease();
+    SDL_Quit();
   }
 };
 
