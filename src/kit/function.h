@@ -32,7 +32,8 @@ void BltNumericImage(int32_t value, int digits, int x, int y, int slot, int srcX
 void BltNumericImage2(int32_t value, int digits, int x, int y, int slot, int srcX, int srcY, int w, int h);
 
 // Small helpers the scenes and tests use instead of touching surfaces directly.
-void FlipScreen();                               // presents g_screen
+void FlipScreen();                               // presents g_screen (unless presenting is off)
+void SetPresenting(int on);                      // 0: frames are drawn but never presented (headless checks)
 void FillRect(int x, int y, int w, int h, int pixel);  // solid fill of g_screen, clipped
 int BitmapWidth(int slot);                       // 0 for an empty slot
 int BitmapHeight(int slot);

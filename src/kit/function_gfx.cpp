@@ -200,8 +200,12 @@ void BltNumericImage2(int32_t value, int digits, int x, int y, int slot, int src
   BltNumericImage(value, digits, x + (digits - 2) * w, y, slot, srcX, srcY, w, h);
 }
 
+static int s_presenting = 1;
+
+void SetPresenting(int on) { s_presenting = on; }
+
 void FlipScreen() {
-  if (g_screen) SDL_Flip(g_screen);
+  if (g_screen && s_presenting) SDL_Flip(g_screen);
 }
 
 int BitmapWidth(int slot) { SDL_Surface* s = slot_surface(slot); return s ? s->w : 0; }

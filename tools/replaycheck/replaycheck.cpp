@@ -199,6 +199,7 @@ void play(Result* r) {
   // the passes still run their logic.
   SDL_Surface* screen = g_screen;
   if (s_nodraw) g_screen = nullptr;
+  SetPresenting(0);  // frames are drawn into the headless screen; nobody looks at them
   ScriptOnFrame(on_frame, nullptr);
   act_main();
   ScriptOnFrame(nullptr, nullptr);
