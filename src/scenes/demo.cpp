@@ -59,15 +59,6 @@ static void demo_relese() {
 
 void demo_main() {
   demo_init();
-  while (scene_exit) {
-    demo_keys();
-    demo_drow();
-    FlipScreen();
-    FPSWait();
-    if (!system_keys()) {
-      scene_exit = 0;
-      break;
-    }
-  }
+  scene_frames(demo_keys, demo_drow, &scene_exit);
   demo_relese();
 }

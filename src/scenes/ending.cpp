@@ -94,15 +94,6 @@ static void ending_relese() {
 
 void ending_main() {
   ending_init();
-  while (scene_exit) {
-    ending_keys();
-    ending_drow();
-    FlipScreen();
-    FPSWait();
-    if (!system_keys()) {
-      scene_exit = 0;
-      break;
-    }
-  }
+  scene_frames(ending_keys, ending_drow, &scene_exit);
   ending_relese();
 }

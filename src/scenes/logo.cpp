@@ -43,15 +43,6 @@ static void logo_relese() {
 
 void logo_main() {
   logo_init();
-  while (scene_exit) {
-    logo_keys();
-    logo_drow();
-    FlipScreen();
-    FPSWait();
-    if (!system_keys()) {
-      scene_exit = 0;
-      break;
-    }
-  }
+  scene_frames(logo_keys, logo_drow, &scene_exit);
   logo_relese();
 }

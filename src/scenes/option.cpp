@@ -236,15 +236,6 @@ static void option_relese() {
 
 void option_main() {
   option_init();
-  while (scene_exit) {
-    option_keys();
-    option_drow();
-    FlipScreen();
-    FPSWait();
-    if (!system_keys()) {
-      scene_exit = 0;
-      break;
-    }
-  }
+  scene_frames(option_keys, option_drow, &scene_exit);
   option_relese();
 }

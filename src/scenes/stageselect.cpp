@@ -195,15 +195,6 @@ static void stageselect_relese() {
 
 void stageselect_main() {
   stageselect_init();
-  while (scene_exit) {
-    stageselect_keys();
-    stageselect_drow();
-    FlipScreen();
-    FPSWait();
-    if (!system_keys()) {
-      scene_exit = 0;
-      break;
-    }
-  }
+  scene_frames(stageselect_keys, stageselect_drow, &scene_exit);
   stageselect_relese();
 }

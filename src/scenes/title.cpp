@@ -291,15 +291,6 @@ static void title_relese() { ReleaseAllBitmaps(); }
 
 void title_main() {
   title_init();
-  while (scene_exit) {
-    title_keys();
-    title_drow();
-    FlipScreen();
-    FPSWait();
-    if (!system_keys()) {
-      scene_exit = 0;
-      break;
-    }
-  }
+  scene_frames(title_keys, title_drow, &scene_exit);
   title_relese();
 }

@@ -1,6 +1,7 @@
 // Scene loop: runs the scene named by g_scene until it names none of 1..7.
 #include "shell/scene.h"
 
+#include "kit/function.h"
 #include "shell/init.h"
 
 typedef void (*SceneMain)();
@@ -19,4 +20,17 @@ static const SceneMain kScenes[] = {
 int scenemanager() {
   while (g_scene >= SCENE_TITLE && g_scene <= SCENE_DEMO) kScenes[g_scene]();
   return 0;
+}
+
+void scene_frames(void (*keys)(), void (*drow)(), int32_t* scene_exit) {
+  while (*scene_exit) {
+    keys();
+    drow();
+    FlipScreen();
+    FPSWait();
+    if (!system_keys()) {
+      *scene_exit = 0;
+      break;
+    }
+  }
 }

@@ -106,12 +106,7 @@ void frame_fn(int frame, ScriptDevices* dev, void*) {
   // A stopped run ends after this frame, as a quit request would end it.
   if (frame > 0 && !s_run->stopped && s_run->each && !s_run->each(frame)) s_run->stopped = true;
   if (s_run->stopped) scene_exit = 0;
-  for (int k = 0; k < KEY_COUNT; k++) {
-    bool held = false;
-    for (const Press& p : s_run->presses)
-      if (p.key == k && frame + 1 >= p.from && frame + 1 <= p.to) held = true;
-    HoldKey(dev, k, held);
-  }
+  HoldPresses(s_run->presses, frame, dev);
 }
 }  // namespace
 

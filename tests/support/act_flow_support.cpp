@@ -39,12 +39,7 @@ void frame_fn(int frame, ScriptDevices* dev, void*) {
     }
     if (s.stopped) ScriptQuitAt(frame);
   }
-  for (int k = 0; k < KEY_COUNT; k++) {
-    bool held = false;
-    for (const Press& p : s.run->presses)
-      if (p.key == k && frame + 1 >= p.from && frame + 1 <= p.to) held = true;
-    HoldKey(dev, k, held);
-  }
+  HoldPresses(s.run->presses, frame, dev);
 }
 }  // namespace
 

@@ -56,20 +56,12 @@ int SheetPixel(int x, int y) {
 std::vector<Press> s_presses;
 FrameCheck s_check;
 
-void HoldPresses(int frame, ScriptDevices* dev) {
-  const int next = frame + 1;
-  for (int k = 0; k < KEY_COUNT; k++) {
-    bool held = false;
-    for (const Press& p : s_presses)
-      if (p.key == k && next >= p.from && next <= p.to) held = true;
-    HoldKey(dev, k, held);
-  }
-}
+void HoldFixturePresses(int frame, ScriptDevices* dev) { HoldPresses(s_presses, frame, dev); }
 
 int s_start;
 
 void DriveFrame(int frame, ScriptDevices* dev, void*) {
-  HoldPresses(frame - s_start, dev);
+  HoldFixturePresses(frame - s_start, dev);
   if (s_check) s_check(frame - s_start);
 }
 
@@ -170,7 +162,7 @@ int RunScene(void (*scene_main)(), int scene, const std::vector<Press>& presses,
   s_check = check;
   s_start = ScriptFrame();
   ScriptOnFrame(DriveFrame, nullptr);
-  HoldPresses(0, ScriptDevicesNow());
+  HoldFixturePresses(0, ScriptDevicesNow());
   ScriptQuitAt(quitFrame < 0 ? -1 : s_start + quitFrame);
   ScriptMaxFrames(s_start + 20000);
   g_scene = scene;

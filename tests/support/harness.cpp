@@ -67,16 +67,17 @@ void HoldKey(ScriptDevices* dev, int key, bool held) {
 
 static std::vector<Press> s_presses;
 
-static void press_frame(int frame, ScriptDevices* dev, void*) {
-  // Devices set here are sampled by the KeyInput of the next frame.
+void HoldPresses(const std::vector<Press>& presses, int frame, ScriptDevices* dev) {
   const int next = frame + 1;
   for (int k = 0; k < KEY_COUNT; k++) {
     bool held = false;
-    for (const Press& p : s_presses)
+    for (const Press& p : presses)
       if (p.key == k && next >= p.from && next <= p.to) held = true;
     HoldKey(dev, k, held);
   }
 }
+
+static void press_frame(int frame, ScriptDevices* dev, void*) { HoldPresses(s_presses, frame, dev); }
 
 void ScriptPresses(const std::vector<Press>& presses) {
   s_presses = presses;

@@ -34,6 +34,10 @@ enum { QUIT_LAG = 0 };
 // One scripted key press: key index held from frame `from` to frame `to` inclusive.
 struct Press { int from, to, key; };
 
+// Sets the devices for the frames after `frame`: every key index a press holds on
+// frame + 1 (the next KeyInput) is held, every other key released.
+void HoldPresses(const std::vector<Press>& presses, int frame, ScriptDevices* dev);
+
 // Runs the whole program (SDL_main) on scripted input; quits at quitFrame.
 int RunProgram(const std::vector<Press>& presses, int quitFrame, int argc = 1);
 
