@@ -9,6 +9,7 @@
 #include <string>
 
 #include "act/act.h"
+#include "bench_stage.h"
 #include "kit/function.h"
 #include "kit/sys_script.h"
 #include "shell/init.h"
@@ -35,22 +36,8 @@ void WriteTypicalStage() {
   m1[MAP_INFO_AT + INFO_START_ROW] = 20;
   m1[MAP_INFO_AT + INFO_BAK + 2] = 1;
   m1[MAP_INFO_AT + INFO_TILESET] = 1;
-  mkdir("data", 0755);
-  mkdir("data/1", 0755);
-  auto put = [](const char* name, const int32_t* g) {
-    FILE* f = fopen(name, "wb");
-    if (!f) return;
-    fwrite(g, 4, MAP_CELLS, f);
-    fclose(f);
-  };
-  put("data/1/1_1.map", m1);
-  put("data/1/2_1.map", m2);
   for (int i = 0; i < 12; i++) obj[MAP_STRIDE * (10 + 5 * i) + 20 + 3 * i] = 101 + i % 3;
-  put("data/1/e1_1.map", obj);
-  int32_t rec[1024] = {};
-  rec[SAVE_WORLD] = 1;
-  rec[SAVE_STAGE] = 1;
-  put("save/work.sav", rec);
+  WriteBenchStage(m1, m2, nullptr, obj);
 }
 
 struct Stage {

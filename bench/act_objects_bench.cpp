@@ -10,6 +10,7 @@
 #include <string>
 
 #include "act/act.h"
+#include "bench_stage.h"
 #include "kit/function.h"
 #include "kit/sys_script.h"
 #include "shell/init.h"
@@ -57,22 +58,7 @@ void WriteCrowdedStage() {
   PlaceItems(items);
   // 30 snacks in three rows of ten on the screen above the player, out of reach.
   for (int i = 0; i < 30; i++) snacks[MAP_STRIDE * (START_ROW - 4 + i / 10) + START_COL - 4 + i % 10] = 101 + 100 * (i % 6);
-  mkdir("data", 0755);
-  mkdir("data/1", 0755);
-  auto put = [](const char* name, const int32_t* g) {
-    FILE* f = fopen(name, "wb");
-    if (!f) return;
-    fwrite(g, 4, MAP_CELLS, f);
-    fclose(f);
-  };
-  put("data/1/1_1.map", m1);
-  put("data/1/2_1.map", m2);
-  put("data/1/i1_1.map", items);
-  put("data/1/e1_1.map", snacks);
-  int32_t rec[1024] = {};
-  rec[SAVE_WORLD] = 1;
-  rec[SAVE_STAGE] = 1;
-  put("save/work.sav", rec);
+  WriteBenchStage(m1, m2, items, snacks);
 }
 
 int32_t s_sparks[PSHOTF2_MAX][PSHOTF_STRIDE];
