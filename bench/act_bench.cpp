@@ -42,22 +42,9 @@ void WriteTypicalStage() {
 
 struct Stage {
   Stage() {
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    char tmpl[] = "/tmp/tg_bench_XXXXXX";
-    const char* d = mkdtemp(tmpl);
-    if (!d || chdir(d) != 0) abort();
-    mkdir("save", 0755);
-    for (const char* sub : {"image", "sound"})
-      if (symlink((std::string(TG_RUNTIME_DIR) + "/" + sub).c_str(), sub) != 0) perror(sub);
+    EnterBenchFolder("tg_bench");
     WriteTypicalStage();
-    ScriptReset();
-    ScriptMaxFrames(1 << 30);
-    char arg0[] = "tumblegate";
-    char* argv[] = {arg0, nullptr};
-    VideoInit(1, argv);
-    FunctionInit();
-    main_init();
+    BenchProgramUp();
     act_init();
   }
 };

@@ -69,24 +69,9 @@ void Begin() {
   static bool done = false;
   if (done) return;
   done = true;
-  setenv("SDL_VIDEODRIVER", "dummy", 1);
-  setenv("SDL_AUDIODRIVER", "dummy", 1);
-  char tmpl[] = "/tmp/tg_bench_obj_XXXXXX";
-  const char* d = mkdtemp(tmpl);
-  if (!d || chdir(d) != 0) abort();
-  mkdir("save", 0755);
-  for (const char* sub : {"image", "sound"})
-    if (symlink((std::string(TG_RUNTIME_DIR) + "/" + sub).c_str(), sub) != 0) perror(sub);
+  EnterBenchFolder("tg_bench_obj");
   WriteCrowdedStage();
-  if (!g_screen) {
-    ScriptReset();
-    ScriptMaxFrames(1 << 30);
-    char arg0[] = "tumblegate";
-    char* argv[] = {arg0, nullptr};
-    VideoInit(1, argv);
-    FunctionInit();
-    main_init();
-  }
+  BenchProgramUp();
   act_init();
   sn = SN_PLAY;
   for (int i = 0; i < 60; i++) {  // let push blocks settle and hanging items find anchors

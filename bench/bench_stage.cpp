@@ -2,10 +2,38 @@
 #include "bench_stage.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <string>
 
 #include "act/act.h"
+#include "kit/function.h"
+#include "kit/sys_script.h"
+#include "shell/init.h"
+
+void EnterBenchFolder(const char* prefix) {
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  std::string tmpl = std::string("/tmp/") + prefix + "_XXXXXX";
+  const char* d = mkdtemp(&tmpl[0]);
+  if (!d || chdir(d) != 0) abort();
+  mkdir("save", 0755);
+  for (const char* sub : {"image", "sound"})
+    if (symlink((std::string(TG_RUNTIME_DIR) + "/" + sub).c_str(), sub) != 0) perror(sub);
+}
+
+void BenchProgramUp() {
+  if (g_screen) return;
+  ScriptReset();
+  ScriptMaxFrames(1 << 30);
+  char arg0[] = "tumblegate";
+  char* argv[] = {arg0, nullptr};
+  VideoInit(1, argv);
+  FunctionInit();
+  main_init();
+}
 
 static void put(const char* name, const void* data, size_t bytes) {
   FILE* f = fopen(name, "wb");

@@ -49,7 +49,7 @@ run_ctest() {
 }
 
 stage "desktop build"
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTG_BUILD_BENCH=ON >/dev/null  # benchmarks build, not run
 cmake --build build -j"$JOBS"
 run_ctest build
 
