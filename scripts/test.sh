@@ -49,7 +49,9 @@ run_ctest() {
 }
 
 stage "desktop build"
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTG_BUILD_BENCH=ON >/dev/null  # benchmarks build, not run
+# Options said out loud: the play command configures the same folder without tests.
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTG_BUILD_TESTS=ON -DTG_BUILD_PLUGINS=ON \
+  -DTG_BUILD_TOOLS=ON -DTG_GENERATE_DATA=ON -DTG_BUILD_BENCH=ON >/dev/null  # benchmarks build, not run
 cmake --build build -j"$JOBS"
 run_ctest build
 
