@@ -19,6 +19,10 @@ mkdir -p "$RUNDIR/save" "$RUNDIR/config" "$RUNDIR/replay/0" "$RUNDIR/replay/1" "
 for d in image sound data; do
   if [ -d "$ROOT/build/runtime/$d" ]; then ln -sfn "$ROOT/build/runtime/$d" "$RUNDIR/$d"; fi
 done
+# The tutorial's recorded run is game data too.
+for f in "$ROOT"/build/runtime/replay/0/*.dat; do
+  [ -f "$f" ] && cp -f "$f" "$RUNDIR/replay/0/"
+done
 # Target times and rotations are game data kept beside the saves: refreshed each time.
 if [ -f "$ROOT/build/runtime/save/target" ]; then cp -f "$ROOT/build/runtime/save/target" "$RUNDIR/save/target"; fi
 

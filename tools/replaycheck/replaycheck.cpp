@@ -5,7 +5,7 @@
 // second (the frame loop alone, start-up and shutdown left out).
 //
 //   tg_replaycheck [--runtime DIR] [--repeat K] [--trace] [--overlay] [--no-draw]
-//                  [--script] WORLD STAGE REPLAY [WORLD STAGE REPLAY]...
+//                  [--script] [--save-replay FILE] WORLD STAGE REPLAY [WORLD STAGE REPLAY]...
 //
 // REPLAY is a replay file, or with --script a key script of segments "KEYS:FRAMES"
 // (L left, R right, U up, D down, J jump, T rotate, - nothing; a J segment right
@@ -17,6 +17,8 @@
 // drawing calls do nothing while the passes still run their logic; --trace prints
 // one line per play frame (replay frame, player x and y, sub-state, snacks left,
 // rotations, push blocks), for writing a replay.
+// --save-replay (one check only) writes the replay to FILE when it clears: how the
+// build makes the tutorial's replay from its key script.
 // Exit status: 0 when every replay clears its stage, 1 when one does not, 2 on a
 // usage or setup error.
 #include <ftw.h>
@@ -59,6 +61,7 @@ int s_trace;
 int s_overlay;
 int s_nodraw;
 int s_script;
+std::string s_saveReplay;  // --save-replay: where a cleared replay is written
 int s_lastTraced;
 
 // Runs after every frame: notes the clear or the miss and ends a run whose replay
@@ -144,6 +147,31 @@ bool encode_script(const std::string& script, std::vector<int32_t>* codes) {
   return true;
 }
 
+// Writes the replay of a check that cleared (the encoded script, or the replay file
+// itself) whole to path: a temporary file beside it, then a rename.
+bool save_replay(const Check& c, const std::string& path) {
+  std::vector<int32_t> codes(REPLAY_MAX, 0);
+  if (s_script) {
+    if (!encode_script(c.file, &codes)) return false;
+  } else {
+    FILE* in = fopen(c.file.c_str(), "rb");
+    if (!in) return false;
+    size_t got = fread(codes.data(), sizeof(int32_t), codes.size(), in);
+    (void)got;  // a short replay leaves the rest zero, as the stage reads it
+    fclose(in);
+  }
+  const std::string tmp = path + ".tmp";
+  FILE* out = fopen(tmp.c_str(), "wb");
+  if (!out) return false;
+  bool ok = fwrite(codes.data(), sizeof(int32_t), codes.size(), out) == codes.size();
+  ok = fclose(out) == 0 && ok;
+  if (!ok || rename(tmp.c_str(), path.c_str()) != 0) {
+    remove(tmp.c_str());
+    return false;
+  }
+  return true;
+}
+
 bool prepare(const std::string& dir, const std::string& runtime, const Check& c, const std::string& file) {
   for (const char* sub : {"image", "sound", "data"})
     if (symlink((runtime + "/" + sub).c_str(), (dir + "/" + sub).c_str()) != 0) return false;
@@ -208,7 +236,7 @@ void play(Result* r) {
 }
 
 int usage() {
-  fprintf(stderr, "usage: tg_replaycheck [--runtime DIR] [--repeat K] [--trace] [--overlay] [--no-draw] [--script] "
+  fprintf(stderr, "usage: tg_replaycheck [--runtime DIR] [--repeat K] [--trace] [--overlay] [--no-draw] [--script] [--save-replay FILE] "
                   "WORLD STAGE REPLAY...\n");
   return 2;
 }
@@ -227,9 +255,12 @@ int main(int argc, char** argv) {
     else if (!strcmp(argv[i], "--overlay")) s_overlay = 1;
     else if (!strcmp(argv[i], "--no-draw")) s_nodraw = 1;
     else if (!strcmp(argv[i], "--script")) s_script = 1;
+    else if (!strcmp(argv[i], "--save-replay") && i + 1 < argc) s_saveReplay = argv[++i];
     else rest.push_back(argv[i]);
   }
   if (rest.empty() || rest.size() % 3 != 0 || repeat < 1) return usage();
+  if (!s_saveReplay.empty() && rest.size() != 3) return usage();
+  if (!s_saveReplay.empty()) s_saveReplay = absolute(s_saveReplay);
   for (size_t i = 0; i < rest.size(); i += 3)
     checks.push_back({atoi(rest[i].c_str()), atoi(rest[i + 1].c_str()), s_script ? rest[i + 2] : absolute(rest[i + 2])});
   runtime = absolute(runtime);
@@ -267,6 +298,10 @@ int main(int argc, char** argv) {
              c.world, c.stage, c.file.c_str(), r.clear_frame, (r.clear_time / 10000) % 100,
              (r.clear_time / 100) % 100, r.clear_time % 100, r.rotations);
       if (r.secret) printf(", secret caught");
+      if (!s_saveReplay.empty() && !save_replay(c, s_saveReplay)) {
+        fprintf(stderr, "tg_replaycheck: cannot write %s\n", s_saveReplay.c_str());
+        status = 2;
+      }
     } else {
       printf("%d-%d %s: no clear (%s)", c.world, c.stage, c.file.c_str(),
              r.missed ? "miss" : r.frames <= 1 ? "stage or replay missing" : "replay ran out");
