@@ -140,7 +140,7 @@ void act_init() {
   gameflag[GF_STAGE] = save_data[SAVE_STAGE];
 
   if (stage_load(stage, stage_no()) != 0) {
-    g_scene = gameflag[GF_REPLAY] == 1 ? SCENE_TITLE : SCENE_ENDING;
+    g_scene = gameflag[GF_REPLAY_PLAY] == 1 ? SCENE_TITLE : SCENE_ENDING;
     sn = SN_LEAVE;
   }
   player[PLAYER_X] = player[PLAYER_SAFE_X] = stage_start_x();
@@ -148,7 +148,7 @@ void act_init() {
   player[PLAYER_VSTATE] = VSTATE_GROUND;
   player[PLAYER_STATE] = PS_STAND;
 
-  if (gameflag[GF_REPLAY] == 1 && replay_file_load() != 1) {
+  if (gameflag[GF_REPLAY_PLAY] == 1 && replay_file_load() != 1) {
     g_scene = SCENE_TITLE;
     sn = SN_LEAVE;
     return;
@@ -159,7 +159,7 @@ void act_init() {
   load_slots();
 
   // A stage that is already leaving (missing collision layer) stays leaving.
-  if (gameflag[GF_VIEWER] != 0 && sn == SN_START) sn = SN_VIEWER;
+  if (gameflag[GF_MAP_VIEW] != 0 && sn == SN_START) sn = SN_VIEWER;
 }
 
 // The world passes of play, also run by the map viewer.

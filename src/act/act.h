@@ -3,6 +3,8 @@
 #pragma once
 #include <cstdint>
 
+#include "shell/gameflag.h"
+
 // ---- scene and sub-states (act.cpp) ------------------------------------------
 enum SubState {
   SN_START = 0,    // start banner, no input
@@ -54,30 +56,7 @@ enum ActSlot {
 };
 enum { BAK_SLOTS = 5 };
 
-// Flag-table indices the stage uses.
-enum ActFlag {
-  GF_BIND_UP = 0, GF_BIND_DOWN = 1, GF_BIND_LEFT = 2, GF_BIND_RIGHT = 3,
-  GF_BIND_ROTATE = 4, GF_BIND_JUMP = 5, GF_BIND_PAUSE = 6,
-  GF_SCENE_CODE = 40,       // scene-change code
-  GF_NO_OVERLAY = 61,       // non-zero: no frame overlay
-  GF_AREA_MUSIC = 70,       // 1: music by the stage-number range
-  GF_KEEP_MUSIC = 71,       // 1: keep the music playing
-  GF_STAGE = 120,           // current stage number
-  GF_STAGE_REACHED = 121,   // highest stage reached
-  GF_PLAYER_SHEET = 122,    // number of the player sprite sheet
-  GF_REPLAY_SINGLE = 124,   // replay play-back returns to the title
-  GF_REPLAY_KIND = 125,     // 0 best-time replay, other: fewest-rotations replay
-  GF_WORLD2 = 126,          // 1 selects world 2
-  GF_VIEWER = 128,          // map viewer mode
-  GF_FROM_SELECT = 129,     // started from the stage select
-  GF_REPLAY = 132,          // replay play-back
-  GF_JUMP_UP = 133,         // 1: a push of up also jumps
-  GF_QUICK_START = 134,     // short start banner
-  GF_MISSES = 136,          // miss counter
-  GF_BEST_TIME = 200,       // + off + n: best packed clear time
-  GF_FEWEST_ROT = 300,      // + off + n: fewest rotations
-  GF_SECRET = 400,          // + off + n: secret snack found
-};
+// Per-stage records sit at base + world offset + stage (the names are in gameflag.h).
 enum { WORLD2_OFFSET = 50, STAGES_PER_WORLD = 50 };
 
 // Sound effects the stage plays.

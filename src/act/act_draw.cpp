@@ -117,7 +117,7 @@ void playerdisp() {
   dp_x = DP_X;
   dp_y = DP_Y;
   p[PLAYER_ANIM_ROW] = sprite_row();
-  if (gameflag[GF_VIEWER] != 0) return;
+  if (gameflag[GF_MAP_VIEW] != 0) return;
 
   if (p[PLAYER_INVINCIBLE] % 2 == 0) {
     int facing = p[PLAYER_FACING] == 1 ? 1 : 0;
@@ -212,8 +212,8 @@ static void stage_icon(int n) {
 
 void mapdisp() {
   int n = stage_no();
-  if (gameflag[GF_VIEWER] != 0) BltRect(SLOT_FONT, 10, 15, 0, 136, STRIP_W, 24);
-  if (gameflag[GF_REPLAY] == 1) replay_hud();
+  if (gameflag[GF_MAP_VIEW] != 0) BltRect(SLOT_FONT, 10, 15, 0, 136, STRIP_W, 24);
+  if (gameflag[GF_REPLAY_PLAY] == 1) replay_hud();
   if (stage == 0) {
     strip(80, 190, 2);
     digits2(Jump_counts, 2, 280, 2);

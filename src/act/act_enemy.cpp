@@ -90,7 +90,7 @@ void enm_disp() {
 
     int y = e[ENEMY_Y];
     if (x + 5 < px + char_size[CS_RIGHT] && px + char_size[CS_LEFT] < x + 27 && y + 10 < py + CELL && py + 5 < y + 12 &&
-        player[PLAYER_INVINCIBLE] == 0 && gameflag[GF_VIEWER] == 0 && (!secret || snack_count == 1))
+        player[PLAYER_INVINCIBLE] == 0 && gameflag[GF_MAP_VIEW] == 0 && (!secret || snack_count == 1))
       catch_snack(e);
   }
   if (!normal_alive) {

@@ -104,7 +104,7 @@ static Records records() {
 // jingle of the stage's area on the first frame.
 static void clear_screen(int n, const Records& r) {
   int record = 0;
-  if (gameflag[GF_REPLAY] == 0 && r.time >= 0) {
+  if (gameflag[GF_REPLAY_PLAY] == 0 && r.time >= 0) {
     if (gameflag[r.rot] > Jump_counts) {
       Blt(SLOT_NEW2, 0, 0);
       record = 1;
@@ -165,14 +165,14 @@ static void stage_icon(int n) {
 
 // A confirmed clear: records and replay files in normal play, then the next scene.
 static void finish_clear(int n, const Records& r) {
-  if (gameflag[GF_REPLAY] != 0) {
+  if (gameflag[GF_REPLAY_PLAY] != 0) {
     if (gameflag[GF_FROM_SELECT] != 0) {
       gameflag[GF_SCENE_CODE] = 1;
       g_scene = SCENE_STAGESELECT;
     } else if (n < INT32_MAX) {
       save_data[SAVE_STAGE] = n + 1;
     }
-    if (gameflag[GF_REPLAY_SINGLE] == 1 || stage == 0) {
+    if (gameflag[GF_REPLAY_MODE] == 1 || stage == 0) {
       gameflag[GF_SCENE_CODE] = 1;
       g_scene = SCENE_TITLE;
     }

@@ -318,7 +318,7 @@ void item_disp() {
     if (is_hanging(cat)) hanging(it);
     else if (cat == CAT_SWITCH) switch_update(it);
     else if (cat == CAT_GATE_CLOSED || cat == CAT_GATE_OPEN) gate_update(it);
-    else if (it[ITEM_KIND] == ITEM_PUSH_BLOCK && gameflag[GF_VIEWER] == 0) item_jmp(i);
+    else if (it[ITEM_KIND] == ITEM_PUSH_BLOCK && gameflag[GF_MAP_VIEW] == 0) item_jmp(i);
   }
   if (!touched && sn == SN_PLAY) one_event = 0;
 }

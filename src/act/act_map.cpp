@@ -72,7 +72,7 @@ int stage_load(int w, int n) {
   int rc = load_layer("data/%d/%d_%d.map", w, LAYER_COLLISION, n, map1);
   memcpy(map_data, map1 + MapInfo[MI_STRIDE] * MapInfo[MI_ROWS], sizeof map_data);
   load_backgrounds();
-  if (gameflag[GF_VIEWER] != 0)
+  if (gameflag[GF_MAP_VIEW] != 0)
     item_set(MARKER_KIND, stage_start_x(), stage_start_y());
   load_layer("data/%d/%d_%d.map", w, LAYER_DECORATION, n, map2);
   memset(mapfile, 0, sizeof mapfile);

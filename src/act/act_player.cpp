@@ -29,7 +29,7 @@ static int is_slow(int v) { return v == 318 || v == 319 || v == 418 || v == 419 
 
 static int row_of(int y) { return MapInfo[MI_ROWS] - 1 - y / CELL; }
 
-static int replaying() { return gameflag[GF_REPLAY] != 0; }
+static int replaying() { return gameflag[GF_REPLAY_PLAY] != 0; }
 
 static void anim_reset() { player[PLAYER_ANIM_TICK] = player[PLAYER_ANIM_FRAME] = 0; }
 

@@ -4,6 +4,7 @@
 
 #include "kit/sys.h"
 #include "kit/util_snd.h"
+#include "shell/gameflag.h"
 #include "shell/init.h"
 
 int32_t key_eventPress[KEY_COUNT];
@@ -15,8 +16,6 @@ uint32_t nowTick;
 enum {
   AXIS_THRESHOLD = 16384,
   FRAME_MS = 16,
-  GF_VOLUME = 60,
-  GF_PLAY_FRAMES = 107, GF_PLAY_SECONDS = 108, GF_PLAY_MINUTES = 109, GF_PLAY_HOURS = 110,
   PLAY_HOURS_MAX = 999,
   VOLUME_STEP = 10, VOLUME_MAX = 128,
 };

@@ -1,39 +1,9 @@
-// Front-end scenes' shared vocabulary: the flag-table indices they use, the world
-// and record look-ups, and the suspend files every stage start writes.
+// Front-end scenes' shared vocabulary: the world and record look-ups and the
+// suspend files every stage start writes (flag-table names are in gameflag.h).
 #pragma once
 #include <cstdint>
 
-// gameflag indices read or written by the front end.
-enum FrontFlag {
-  GF_BIND_UP = 0,          // key index bound to up
-  GF_BIND_DOWN = 1,
-  GF_BIND_LEFT = 2,
-  GF_BIND_RIGHT = 3,
-  GF_BIND_ROTATE = 4,      // front end: skip / next page
-  GF_BIND_JUMP = 5,        // front end: skip / next page
-  GF_SCENE_CODE = 40,      // code of the scene change just requested
-  GF_NO_FRAME = 61,        // non-zero: the frame overlay is not drawn
-  GF_AREA_MUSIC = 70,      // area-music request of the coming stage start
-  GF_ENDING_SEEN = 100,
-  GF_PLAY_SECONDS = 108,
-  GF_PLAY_MINUTES = 109,
-  GF_PLAY_HOURS = 110,
-  GF_STAGE = 120,          // current stage number 1..50
-  GF_STAGE_MAX = 121,      // highest selectable stage number
-  GF_TITLE_STAGE = 123,    // stage the title restores on entry, -1 none
-  GF_REPLAY_MODE = 124,    // 0 continuous, 1 single stage
-  GF_REPLAY_KIND = 125,    // 0 best time, 1 fewest rotations
-  GF_WORLD = 126,          // 1 selects world 2
-  GF_RUN_MODE = 127,
-  GF_MAP_VIEW = 128,
-  GF_FROM_SELECT = 129,
-  GF_REPLAY_PLAY = 132,
-  GF_JUMP_UP = 133,
-  GF_QUICK_START = 134,
-  GF_BEST_TIME = 200,      // + world offset + stage
-  GF_FEWEST_ROT = 300,     // + world offset + stage; 99 = no record
-  GF_SECRET = 400,         // + world offset + stage; non-zero = found
-};
+#include "shell/gameflag.h"
 
 enum {
   STAGES_PER_WORLD = 50,

@@ -184,7 +184,7 @@ static void stageselect_drow() {
   Blt(SLOT_LAYOUT, 0, 0);
   if (csl[0] == BACK_ROW) draw_cursor(128, 112);
   else draw_details();
-  if (gameflag[GF_NO_FRAME] == 0) Blt(SLOT_FRAME, -160, -120);
+  if (gameflag[GF_NO_OVERLAY] == 0) Blt(SLOT_FRAME, -160, -120);
   KeyInput();
 }
 

@@ -69,13 +69,13 @@ static void set_flag(int index, int32_t value) {
 
 // Smaller of the highest reached stage and 50: the wrap limit of the stage number.
 static int32_t stage_limit() {
-  return gameflag[GF_STAGE_MAX] < STAGES_PER_WORLD ? gameflag[GF_STAGE_MAX] : STAGES_PER_WORLD;
+  return gameflag[GF_STAGE_REACHED] < STAGES_PER_WORLD ? gameflag[GF_STAGE_REACHED] : STAGES_PER_WORLD;
 }
 
 static void step_stage(int dir) {
   const int64_t g = static_cast<int64_t>(gameflag[GF_STAGE]) + dir;
   if (dir < 0) gameflag[GF_STAGE] = g <= 0 ? stage_limit() : static_cast<int32_t>(g);
-  else gameflag[GF_STAGE] = (g > gameflag[GF_STAGE_MAX] || g > STAGES_PER_WORLD) ? 1 : static_cast<int32_t>(g);
+  else gameflag[GF_STAGE] = (g > gameflag[GF_STAGE_REACHED] || g > STAGES_PER_WORLD) ? 1 : static_cast<int32_t>(g);
 }
 
 static void title_init_save_data() { front_init_save_data(gameflag[GF_STAGE]); }
@@ -283,7 +283,7 @@ static void title_drow() {
   front_draw_time(SLOT_FONT, front_record(GF_BEST_TIME, gameflag[GF_STAGE]), 50, 230);
   BltRect(SLOT_FONT, 150, 230, 0, 80, STRIP_W, STRIP_H);
   BltNumericImage2(front_record(GF_FEWEST_ROT, gameflag[GF_STAGE]), 2, 240, 230, SLOT_FONT, 0, 0, DIGIT_W, DIGIT_H);
-  if (gameflag[GF_NO_FRAME] == 0) Blt(SLOT_FRAME, -160, -120);
+  if (gameflag[GF_NO_OVERLAY] == 0) Blt(SLOT_FRAME, -160, -120);
   KeyInput();
 }
 

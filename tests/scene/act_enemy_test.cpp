@@ -181,7 +181,7 @@ TEST(ActEnemy, NoCatchWhileInvincibleOrInTheMapViewer) {
       if (f == 2 && c.invincible) player[PLAYER_INVINCIBLE] = 120;
       alive = enemy[0][ENEMY_ALIVE];
       return f < 60;
-    }, [&] { gameflag[GF_VIEWER] = c.viewer ? 1 : 0; });
+    }, [&] { gameflag[GF_MAP_VIEW] = c.viewer ? 1 : 0; });
     EXPECT_EQ(alive, c.caught ? 0 : 1) << c.viewer << c.invincible;
   }
 }

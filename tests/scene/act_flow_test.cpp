@@ -119,8 +119,8 @@ TEST(ActFlow, NextSceneAfterAClear) {
     int code = -1;
     FlowRun run = ClearRun([&c] {
       gameflag[GF_FROM_SELECT] = c.fromSelect;
-      gameflag[GF_REPLAY] = c.replay;
-      gameflag[GF_REPLAY_SINGLE] = c.single;
+      gameflag[GF_REPLAY_PLAY] = c.replay;
+      gameflag[GF_REPLAY_MODE] = c.single;
       gameflag[GF_SCENE_CODE] = 4;
       gameflag[GF_STAGE_REACHED] = 0;
     });

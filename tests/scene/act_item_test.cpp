@@ -419,7 +419,7 @@ TEST(ActItem, MapViewerUpdatesSwitchesButNotPushBlocks) {
       gate2 = g2 < 0 ? -1 : item[g2][ITEM_KIND];
     }
     return f < 30;
-  }, [] { gameflag[GF_VIEWER] = 1; });
+  }, [] { gameflag[GF_MAP_VIEW] = 1; });
   EXPECT_EQ(viewer, SN_VIEWER);
   EXPECT_EQ(blockY, Y(60));  // never fell
   EXPECT_EQ(gate1, 601);     // the camera on switch 1 does not press it

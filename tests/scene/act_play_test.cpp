@@ -247,7 +247,7 @@ TEST(ActPlay, ReplayPlaybackMovesByTheReplayedKeysAndShowsThePad) {
     }
     return true;
   }, [] {
-    gameflag[GF_REPLAY] = 1;
+    gameflag[GF_REPLAY_PLAY] = 1;
     gameflag[GF_REPLAY_KIND] = 0;
   });
   EXPECT_LT(x, 160);       // walks left; the live right key does nothing
@@ -331,7 +331,7 @@ TEST(ActPlay, MapViewerMovesAFreeCameraInsideTheStage) {
     }
     scene = g_scene;
     return f < 200;
-  }, [] { gameflag[GF_VIEWER] = 1; });
+  }, [] { gameflag[GF_MAP_VIEW] = 1; });
   EXPECT_EQ(yAfterDown, 0);
   EXPECT_EQ(x, 200);
   EXPECT_EQ(y, 200);

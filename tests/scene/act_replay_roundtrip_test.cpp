@@ -116,9 +116,9 @@ Recorded Play(int world, int n, const std::vector<Press>& presses, bool playBack
   fr.maxFrames = stopAt + 400;
   fr.setup = [playBack] {
     gameflag[GF_QUICK_START] = 1;
-    gameflag[GF_REPLAY] = playBack ? 1 : 0;
+    gameflag[GF_REPLAY_PLAY] = playBack ? 1 : 0;
     gameflag[GF_REPLAY_KIND] = 0;
-    gameflag[GF_REPLAY_SINGLE] = 1;
+    gameflag[GF_REPLAY_MODE] = 1;
     gameflag[GF_FROM_SELECT] = 0;
     g_DebugStageProduction = 1;  // the clear confirms itself on its second frame
   };

@@ -132,7 +132,7 @@ std::vector<int> PlayBack(const std::vector<int32_t>& file, size_t bytes, int fr
   FlowRun run;
   run.setup = [] {
     gameflag[GF_QUICK_START] = 1;
-    gameflag[GF_REPLAY] = 1;
+    gameflag[GF_REPLAY_PLAY] = 1;
     gameflag[GF_REPLAY_KIND] = 0;
   };
   run.each = [&](int f) {
@@ -210,7 +210,7 @@ TEST(ActReplay, MissingReplayAtAPlayBackStartReturnsToTheTitleAndSaves) {
   WriteSuspend(1, 4);
   FlowRun run;
   run.setup = [] {
-    gameflag[GF_REPLAY] = 1;
+    gameflag[GF_REPLAY_PLAY] = 1;
     gameflag[GF_BEST_TIME + 4] = 1234567;
   };
   FlowResult r = RunFlow(run);

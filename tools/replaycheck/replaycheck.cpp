@@ -213,11 +213,11 @@ void play(Result* r) {
   if (VideoInit(1, argv) != 0) return;
   FunctionInit();
   main_init();
-  gameflag[GF_REPLAY] = 1;
+  gameflag[GF_REPLAY_PLAY] = 1;
   gameflag[GF_REPLAY_KIND] = 0;
-  gameflag[GF_REPLAY_SINGLE] = 1;
+  gameflag[GF_REPLAY_MODE] = 1;
   gameflag[GF_FROM_SELECT] = 0;
-  gameflag[GF_VIEWER] = 0;
+  gameflag[GF_MAP_VIEW] = 0;
   gameflag[GF_QUICK_START] = 1;
   gameflag[GF_NO_OVERLAY] = s_overlay ? 0 : 1;
   g_DebugStageProduction = 1;  // the clear confirms itself
