@@ -56,8 +56,6 @@ enum ActSlot {
 };
 enum { BAK_SLOTS = 5 };
 
-// Per-stage records sit at base + world offset + stage (the names are in gameflag.h).
-enum { WORLD2_OFFSET = 50, STAGES_PER_WORLD = 50 };
 
 // Sound effects the stage plays.
 enum ActSe {

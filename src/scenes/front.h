@@ -6,10 +6,8 @@
 #include "shell/gameflag.h"
 
 enum {
-  STAGES_PER_WORLD = 50,
   STAGES_PER_AREA = 10,
   AREAS = 5,
-  WORLD2_OFFSET = 50,
   TITLE_STAGE_NONE = -1,
   NO_ROTATION_RECORD = 99,
 };

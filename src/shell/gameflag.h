@@ -39,3 +39,6 @@ enum GameFlag {
   GF_FEWEST_ROT = 300,      // + world offset + stage: fewest rotations, 99 none
   GF_SECRET = 400,          // + world offset + stage: secret snack found
 };
+
+// Records of world-2 stage s sit at base + WORLD2_OFFSET + s.
+enum { STAGES_PER_WORLD = 50, WORLD2_OFFSET = 50 };
