@@ -90,14 +90,11 @@ void bak_make() {
   bak_alldrow = 0;
 }
 
-// Only the snapshot's disc of radius 200 about its centre (the screen's half
-// diagonal) can turn onto the screen, so only the 400x400 square around it is turned:
-// the same picture at 40 % of the pixels.
+// The turned blit visits only the screen's pixels, so turning the whole snapshot costs
+// no more than turning the part of it that can reach the screen.
 void bak_rot() {
-  enum { VISIBLE_SIDE = 400 };
-  int off = (SNAP_SIDE - VISIBLE_SIDE) / 2;
-  BltRectRotPart(SLOT_SNAPSHOT, SCREEN_W / 2, SCREEN_H / 2, off, off, VISIBLE_SIDE, VISIBLE_SIDE,
-                 player[PLAYER_VIEW_ANGLE]);
+  BltRectRotZoom(SLOT_SNAPSHOT, SCREEN_W / 2, SCREEN_H / 2, 0, 0, SNAP_SIDE, SNAP_SIDE, player[PLAYER_VIEW_ANGLE], 1.0,
+                 0);
 }
 
 static void turn(int cx, int cy, int x, int y, int angle, int* ox, int* oy) {

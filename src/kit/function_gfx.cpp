@@ -3,7 +3,8 @@
 #include "kit/function.h"
 
 #include <SDL.h>
-#include <SDL_rotozoom.h>
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
@@ -116,19 +117,120 @@ void FillRect(int x, int y, int w, int h, int pixel) {
   SDL_FillRect(g_screen, &r, static_cast<Uint32>(pixel));
 }
 
-void BltRectRotZoom(int slot, int centreX, int centreY, int, int, int, int, double angle, double zoom, int smooth) {
-  SDL_Surface* s = slot_surface(slot);
-  if (!s || !g_screen) return;
-  SDL_Surface* r = rotozoomSurface(s, angle, zoom, smooth);
-  if (!r) return;
-  if (s->format->palette && r->format->palette) {
-    int n = s->format->palette->ncolors < 256 ? s->format->palette->ncolors : 256;
-    SDL_SetPalette(r, SDL_LOGPAL | SDL_PHYSPAL, s->format->palette->colors, 0, n);
-    apply_color_key(r, s);
+// The turned blit maps every target pixel back into the slot (16.16 fixed point,
+// stepped per pixel), so it draws straight into the target, allocates nothing and
+// visits only target pixels inside the clip rectangle. The turned picture has the
+// size and placement of a separately rotated surface: twice the rounded-up half
+// extent of the turned rectangle, centred with halves truncated; a slot turned by
+// (nearly) 0 degrees keeps its own size. Target pixels traced to outside the slot
+// take the slot's key value (0 when unkeyed); every pixel equal to the key computed
+// from the slot's palette entry 0 is transparent, whether or not the slot is keyed.
+enum { ROT_STILL_MILLIDEG = 1, FIX_SHIFT = 16, FIX_ONE = 1 << FIX_SHIFT, FIX_HALF = FIX_ONE / 2 };
+
+static int64_t floor_div(int64_t a, int64_t b) {
+  int64_t q = a / b;
+  return (a % b != 0 && ((a < 0) != (b < 0))) ? q - 1 : q;
+}
+static int64_t ceil_div(int64_t a, int64_t b) { return -floor_div(-a, b); }
+
+// The k (within [*k0, *k1]) for which lo <= a + b k <= hi; the range comes back empty
+// (*k0 > *k1) when there are none.
+static void solve_span(int64_t a, int64_t b, int64_t lo, int64_t hi, int64_t* k0, int64_t* k1) {
+  int64_t from, to;
+  if (b == 0) {
+    if (a < lo || a > hi) *k1 = *k0 - 1;
+    return;
   }
-  SDL_Rect dst = {static_cast<Sint16>(centreX - r->w / 2), static_cast<Sint16>(centreY - r->h / 2), 0, 0};
-  SDL_BlitSurface(r, nullptr, g_screen, &dst);
-  SDL_FreeSurface(r);
+  if (b > 0) from = ceil_div(lo - a, b), to = floor_div(hi - a, b);
+  else from = ceil_div(hi - a, b), to = floor_div(lo - a, b);
+  if (from > *k0) *k0 = from;
+  if (to < *k1) *k1 = to;
+}
+
+// Pixel values of the slot's palette in the target's format: the identity when both
+// palettes agree (the game's one palette), else the nearest colours, as an 8-bit blit
+// between different palettes maps them.
+static bool palette_map(SDL_Surface* s, Uint8 map[256]) {
+  SDL_Palette* sp = s->format->palette;
+  SDL_Palette* dp = g_screen->format->palette;
+  bool same = dp && sp->ncolors <= dp->ncolors &&
+              std::memcmp(sp->colors, dp->colors, sizeof(SDL_Color) * sp->ncolors) == 0;
+  for (int i = 0; i < 256; i++) {
+    if (same || i >= sp->ncolors) {
+      map[i] = static_cast<Uint8>(i);
+    } else {
+      const SDL_Color c = sp->colors[i];
+      map[i] = static_cast<Uint8>(SDL_MapRGB(g_screen->format, c.r, c.g, c.b));
+    }
+  }
+  return same;
+}
+
+void BltRectRotZoom(int slot, int centreX, int centreY, int, int, int, int, double angle, double zoom, int) {
+  SDL_Surface* s = slot_surface(slot);
+  SDL_Surface* d = g_screen;
+  if (!s || !d || s == d || s->format->BytesPerPixel != 1 || d->format->BytesPerPixel != 1 ||
+      !s->format->palette || !(zoom > 0) || s->w >= 16384 || s->h >= 16384)
+    return;
+  const double rad = angle * M_PI / 180.0, sn = std::sin(rad), cs = std::cos(rad);
+  int rw = s->w, rh = s->h;
+  if (std::fabs(angle) * 1000 > ROT_STILL_MILLIDEG || zoom != 1.0) {
+    const double hx = (s->w / 2) * zoom, hy = (s->h / 2) * zoom;
+    const double ex = std::fabs(cs * hx) + std::fabs(sn * hy), ey = std::fabs(sn * hx) + std::fabs(cs * hy);
+    rw = 2 * static_cast<int>(std::max(std::ceil(ex), 1.0));
+    rh = 2 * static_cast<int>(std::max(std::ceil(ey), 1.0));
+  }
+  const int64_t icos = static_cast<int64_t>(cs / zoom * FIX_ONE), isin = static_cast<int64_t>(sn / zoom * FIX_ONE);
+  const int left = static_cast<Sint16>(centreX - rw / 2), top = static_cast<Sint16>(centreY - rh / 2);
+
+  const SDL_Color c0 = s->format->palette->colors[0];
+  const Uint32 key = SDL_MapRGB(d->format, c0.r, c0.g, c0.b);
+  const Uint32 fill = (s->flags & SDL_SRCCOLORKEY) ? s->format->colorkey : 0;
+  Uint8 map[256];
+  const bool same = palette_map(s, map);
+
+  const SDL_Rect& clip = d->clip_rect;
+  const int x0 = std::max<int>(left, clip.x), x1 = std::min<int>(left + rw, clip.x + clip.w) - 1;
+  const int y0 = std::max<int>(top, clip.y), y1 = std::min<int>(top + rh, clip.y + clip.h) - 1;
+  if (x0 > x1 || y0 > y1) return;
+  const bool lock = SDL_MUSTLOCK(d) || SDL_MUSTLOCK(s);
+  if (lock && (SDL_LockSurface(d) < 0 || SDL_LockSurface(s) < 0)) return;
+  const Uint8* src = static_cast<const Uint8*>(s->pixels);
+  const int pitch = s->pitch;
+  const int64_t umax = static_cast<int64_t>(s->w) * FIX_ONE - 1, vmax = static_cast<int64_t>(s->h) * FIX_ONE - 1;
+  for (int y = y0; y <= y1; y++) {
+    Uint8* row = static_cast<Uint8*>(d->pixels) + y * d->pitch;
+    const int64_t dy = y - top - rh / 2, dx = x0 - left - rw / 2;
+    const int64_t u0 = static_cast<int64_t>(s->w) * FIX_HALF + icos * dx - isin * dy;
+    const int64_t v0 = static_cast<int64_t>(s->h) * FIX_HALF + isin * dx + icos * dy;
+    // The pixels of this row that trace back into the slot.
+    int64_t k0 = 0, k1 = x1 - x0;
+    solve_span(u0, icos, 0, umax, &k0, &k1);
+    solve_span(v0, isin, 0, vmax, &k0, &k1);
+    if (fill != key) {
+      const int in0 = k0 <= k1 ? static_cast<int>(k0) : x1 - x0 + 1, in1 = k0 <= k1 ? static_cast<int>(k1) : x1 - x0;
+      for (int k = 0; k <= x1 - x0; k++)
+        if (k < in0 || k > in1) row[x0 + k] = map[fill & 0xFF];
+    }
+    if (k0 > k1) continue;
+    // Inside the span u and v stay within the slot, so 32 bits hold them.
+    int32_t u = static_cast<int32_t>(u0 + icos * k0), v = static_cast<int32_t>(v0 + isin * k0);
+    const int32_t du = static_cast<int32_t>(icos), dv = static_cast<int32_t>(isin);
+    Uint8* out = row + x0 + k0;
+    Uint8* const end = row + x0 + k1 + 1;
+    if (same) {
+      for (; out < end; out++, u += du, v += dv) {
+        const Uint8 c = src[(v >> FIX_SHIFT) * pitch + (u >> FIX_SHIFT)];
+        if (c != key) *out = c;
+      }
+    } else {
+      for (; out < end; out++, u += du, v += dv) {
+        const Uint8 c = src[(v >> FIX_SHIFT) * pitch + (u >> FIX_SHIFT)];
+        if (c != key) *out = map[c];
+      }
+    }
+  }
+  if (lock) SDL_UnlockSurface(s), SDL_UnlockSurface(d);
 }
 
 void pointSDLsurface(int32_t x, int32_t y, int32_t pixel) {

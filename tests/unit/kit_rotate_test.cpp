@@ -1,0 +1,59 @@
+// The turned blit: the screens it draws are compared with fingerprints taken from the
+// screens the earlier surface-allocating rotation drew, so the picture of a turning
+// stage stays the same pixel for pixel.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+
+#include "kit/function.h"
+#include "support/act_fixture.h"
+
+namespace {
+
+// FNV-1a over the 320x240 screen, folded into a running value.
+uint64_t Fold(uint64_t h) {
+  for (int y = 0; y < SCREEN_H; y++)
+    for (int x = 0; x < SCREEN_W; x++) {
+      h ^= static_cast<uint8_t>(ScreenPixel(x, y));
+      h *= 1099511628211ull;
+    }
+  return h;
+}
+
+const uint64_t kFnvBasis = 14695981039346656037ull;
+
+TEST(KitRotate, ScreensMatchTheEarlierRotation) {
+  TestDir dir(false);
+  WriteTestPalette();
+  // A snapshot-sized picture with keyed holes, and a small odd-sized sprite.
+  WriteSheet("image/snap.bmp", 640, 640, [](int x, int y) { return (x / 7 + y / 5) % 9 == 0 ? 0 : 1 + (x * 3 + y) % 200; });
+  WriteSheet("image/odd.bmp", 21, 13, [](int x, int y) { return (x + y) % 4 == 0 ? 0 : 30 + x + 21 * y % 90; });
+  StartProgram();
+  ASSERT_EQ(LoadBitmap("image/snap.bmp", 125, 1), 0);
+  ASSERT_EQ(LoadBitmap("image/odd.bmp", 3, 1), 0);
+  ASSERT_EQ(LoadBitmap("image/odd.bmp", 4, 0), 0);
+
+  // Every angle a turning stage shows, centred on the screen.
+  uint64_t turning = kFnvBasis;
+  for (int angle = 0; angle < 360; angle += 5) {
+    FillRect(0, 0, SCREEN_W, SCREEN_H, 250);
+    BltRectRotZoom(125, 160, 120, 0, 0, 640, 640, angle, 1.0, 0);
+    turning = Fold(turning);
+  }
+  // Odd sizes, keyed and unkeyed (entry 0 is transparent either way), placed across
+  // the screen's edges and inside it.
+  uint64_t sprites = kFnvBasis;
+  const int places[][2] = {{3, 2}, {318, 237}, {160, 120}, {-4, 100}};
+  for (int slot : {3, 4})
+    for (const auto& at : places)
+      for (double angle : {0.0, 30.0, 90.0, 200.0, 359.0}) {
+        FillRect(0, 0, SCREEN_W, SCREEN_H, 250);
+        BltRectRotZoom(slot, at[0], at[1], 0, 0, 21, 13, angle, 1.0, 0);
+        sprites = Fold(sprites);
+      }
+  EXPECT_EQ(turning, 0x7dac3bd70488aaedull);
+  EXPECT_EQ(sprites, 0x11b4bcf6bdc4d0f5ull);
+  TearDownProgram();
+}
+
+}  // namespace
