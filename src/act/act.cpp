@@ -139,8 +139,11 @@ void act_init() {
   stage = save_data[SAVE_WORLD];
   gameflag[GF_STAGE] = save_data[SAVE_STAGE];
 
+  // A missing stage ends the run at once: the play-back and the map viewer go back
+  // to the title (their own exit), a played run goes on to the ending.
   if (stage_load(stage, stage_no()) != 0) {
-    g_scene = gameflag[GF_REPLAY_PLAY] == 1 ? SCENE_TITLE : SCENE_ENDING;
+    bool to_title = gameflag[GF_REPLAY_PLAY] == 1 || gameflag[GF_MAP_VIEW] != 0;
+    g_scene = to_title ? SCENE_TITLE : SCENE_ENDING;
     sn = SN_LEAVE;
   }
   player[PLAYER_X] = player[PLAYER_SAFE_X] = stage_start_x();

@@ -23,6 +23,12 @@ void window_keys() {
     soundPlaySe(SE_CURSOR);
     row = row >= ROWS - 1 ? 0 : row + 1;
   }
+  // Cancel decides a frame with OK and Cancel both pushed: the window then closes
+  // with nothing else changed (no retry music flag, no next scene).
+  if (IsPushCancelKey()) {
+    sn = SN_PLAY;
+    return;
+  }
   if (IsPushOKKey()) {
     switch (row) {
       case ROW_RESUME:
@@ -38,8 +44,6 @@ void window_keys() {
         break;
     }
   }
-  // Tested last: with OK and Cancel pushed in one frame, Cancel decides.
-  if (IsPushCancelKey()) sn = SN_PLAY;
 }
 
 void window_disp() {

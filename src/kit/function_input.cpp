@@ -97,15 +97,21 @@ int IsPushCancelKey() { return IsPushKey(KEY_CANCEL); }
 
 static int s_lastEvent;  // type of the event taken by this frame's FPSWait
 
+// Adds one to a play-time unit and reports whether it carried into the next one.
+// A wild stored value (a damaged config) must not overflow: the largest int carries
+// like 59 does.
+static bool tick_unit(int32_t& unit) {
+  if (unit == INT32_MAX) unit = 59;
+  if (++unit < 60) return false;
+  unit = 0;
+  return true;
+}
+
 static void count_play_time() {
   int32_t* t = gameflag;
-  if (t[GF_PLAY_FRAMES] == INT32_MAX) t[GF_PLAY_FRAMES] = 59;  // a wild stored value must not overflow
-  if (++t[GF_PLAY_FRAMES] < 60) return;
-  t[GF_PLAY_FRAMES] = 0;
-  if (++t[GF_PLAY_SECONDS] < 60) return;
-  t[GF_PLAY_SECONDS] = 0;
-  if (++t[GF_PLAY_MINUTES] < 60) return;
-  t[GF_PLAY_MINUTES] = 0;
+  if (!tick_unit(t[GF_PLAY_FRAMES])) return;
+  if (!tick_unit(t[GF_PLAY_SECONDS])) return;
+  if (!tick_unit(t[GF_PLAY_MINUTES])) return;
   if (t[GF_PLAY_HOURS] < PLAY_HOURS_MAX) t[GF_PLAY_HOURS]++;
 }
 
@@ -128,10 +134,13 @@ void FPSWait() {
 int system_keys() {
   int result = 1;
 #ifdef TG_GP2X
-  const bool quit = IsPressKey(KEY_START) && IsPressKey(KEY_L) && IsPressKey(KEY_R);
+  bool quit = IsPressKey(KEY_START) && IsPressKey(KEY_L) && IsPressKey(KEY_R);
 #else
-  const bool quit = s_lastEvent == SYS_EVENT_QUIT || IsPressKey(KEY_QUIT);
+  bool quit = s_lastEvent == SYS_EVENT_QUIT || IsPressKey(KEY_QUIT);
 #endif
+  // A stop request from the system (power-off) quits the normal way on both builds,
+  // so the shutdown still stores the play time and settings.
+  if (s_lastEvent == SYS_EVENT_TERM) quit = true;
   if (quit) {
     g_scene = 0;
     result = 0;

@@ -17,6 +17,9 @@ enum SysKey {
 };
 
 enum { SYS_EVENT_NONE = 0, SYS_EVENT_QUIT = 12 };  // 12 is SDL_QUIT's type number
+// Not an SDL event: the system asked the process to stop (SIGTERM, e.g. at power-off).
+// Every poll after the request returns it; both builds quit on it.
+enum { SYS_EVENT_TERM = 1000 };
 enum { SYS_JOY_BUTTONS = 19, SYS_JOY_AXES = 2 };
 
 // Called by KeyInput once per frame before any of the reads below: takes a fresh
@@ -36,6 +39,9 @@ void SysJoyClose();
 uint32_t SysTicks();             // milliseconds since start (wraps at 2^32)
 void SysDelay(uint32_t ms);      // sleeps; the scripted clock advances instead
 int SysPollEvent();              // takes at most one pending event; returns its type
+// Called by start-up once the video is initialised (after SDL has set its own signal
+// handlers): from then on SIGTERM only marks the request that SysPollEvent reports.
+void SysCatchTerm();
 
 // Changes to dir and replaces the process with path (argv[0] = path). Returns only
 // when that fails.

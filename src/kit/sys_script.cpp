@@ -78,6 +78,8 @@ int SysPollEvent() {
   return SYS_EVENT_NONE;
 }
 
+void SysCatchTerm() {}
+
 void SysExec(const char* dir, const char* path) {
   s_execCount++;
   snprintf(s_execDir, sizeof s_execDir, "%s", dir);

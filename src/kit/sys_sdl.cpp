@@ -5,6 +5,8 @@
 #include <SDL.h>
 #include <unistd.h>
 
+#include <csignal>
+
 Uint8* keys;            // SDL's keyboard state array, refreshed by SysSampleInput
 SDL_Joystick* joys;     // joystick 0 when open
 SDL_Event event;        // the event taken by the last SysPollEvent
@@ -52,7 +54,19 @@ void SysJoyClose() {
 uint32_t SysTicks() { return SDL_GetTicks(); }
 void SysDelay(uint32_t ms) { SDL_Delay(ms); }
 
+static volatile sig_atomic_t s_termRequested;
+
+static void on_term(int) { s_termRequested = 1; }
+
+void SysCatchTerm() {
+  struct sigaction sa = {};
+  sa.sa_handler = on_term;
+  sigemptyset(&sa.sa_mask);
+  sigaction(SIGTERM, &sa, nullptr);
+}
+
 int SysPollEvent() {
+  if (s_termRequested) return SYS_EVENT_TERM;
   event.type = SDL_NOEVENT;
   SDL_PollEvent(&event);
   return event.type;

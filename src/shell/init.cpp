@@ -84,6 +84,7 @@ int VideoInit(int argc, char* argv[]) {
   }
   SDL_WM_SetCaption("Tumblegate", "");
   SDL_ShowCursor(0);
+  SysCatchTerm();
   return 0;
 }
 

@@ -9,6 +9,7 @@
 #include "act/act.h"
 #include "kit/function.h"
 #include "support/act_fixture.h"
+#include "support/act_flow_support.h"
 #include "support/act_obj_support.h"
 
 namespace {
@@ -42,7 +43,7 @@ TEST(ActEnemy, CatchingCountsDownAndClearsOnThePassAfterTheLast) {
   WriteTestPalette();
   WriteSnackSheet();
   WriteAtkfSheet();
-  bool sound = LinkSound();
+  ASSERT_TRUE(LinkSounds());
   StageFile st = FloorStage(5);
   st.snacks[100 * 73 + 7] = 101;
   st.snacks[100 * 73 + 9] = 102;
@@ -94,10 +95,8 @@ TEST(ActEnemy, CatchingCountsDownAndClearsOnThePassAfterTheLast) {
   EXPECT_EQ(cutin, 69);           // 70, shown once
   EXPECT_EQ(flyPixel, SnackColour(1, 0, 1));
   EXPECT_EQ(sparkPixel, AtkfColour(0, 1));
-  if (sound) {
-    EXPECT_EQ(catchSounds, 3);  // effect 2 on each catch frame and no other
-    EXPECT_EQ(soundFrames, 3);
-  }
+  EXPECT_EQ(catchSounds, 3);  // effect 2 on each catch frame and no other
+  EXPECT_EQ(soundFrames, 3);
 }
 
 // The secret snack sits under the player's start; one normal snack is near, one far.

@@ -173,7 +173,7 @@ TEST(ActFlow, RecordsNeedStrictlyBetterRuns) {
   };
   for (const Case& c : cases) {
     TestDir dir(false);
-    bool sounds = LinkSounds();
+    ASSERT_TRUE(LinkSounds());
     WriteTestPalette();
     WriteFlat("image/sys/new.bmp", 201);
     WriteFlat("image/sys/new2.bmp", 202);
@@ -203,9 +203,7 @@ TEST(ActFlow, RecordsNeedStrictlyBetterRuns) {
     EXPECT_EQ(Exists("replay/1/replay_data_j23.dat"), c.rotFile);
     EXPECT_TRUE(Exists("replay/1/replay_data_w_23.dat"));
     EXPECT_EQ(screen, c.screen);
-    if (sounds) {
-      EXPECT_EQ(effect, c.effect);
-    }
+    EXPECT_EQ(effect, c.effect);
   }
 }
 
@@ -365,7 +363,7 @@ TEST(ActFlow, MissCountsAfterSixtyOneFramesAndReplaysTheStageWithItsMusic) {
   struct Case { int32_t misses, want; } cases[] = {{0, 1}, {998, 999}, {999, 999}, {INT32_MAX, 999}};
   for (const Case& c : cases) {
     TestDir dir(false);
-    bool sounds = LinkSounds();
+    ASSERT_TRUE(LinkSounds());
     StageFile st;  // no floor: the player falls out of the stage with its one hit point
     st.start(5, 3);
     st.write(1, 11);
@@ -393,9 +391,7 @@ TEST(ActFlow, MissCountsAfterSixtyOneFramesAndReplaysTheStageWithItsMusic) {
     EXPECT_EQ(keep, 1);
     EXPECT_EQ(nextStage, 11);
     EXPECT_EQ(ReadFileInts("save/config")[GF_MISSES], c.want);
-    if (sounds) {
-      EXPECT_EQ(music, 1);  // still playing in the restarted run
-    }
+    EXPECT_EQ(music, 1);  // still playing in the restarted run
   }
 }
 

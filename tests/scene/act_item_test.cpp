@@ -10,6 +10,7 @@
 #include "kit/act_gfx.h"
 #include "kit/function.h"
 #include "support/act_fixture.h"
+#include "support/act_flow_support.h"
 #include "support/act_obj_support.h"
 
 namespace {
@@ -82,7 +83,7 @@ TEST(ActItem, LaunchersFireOnEveryFrameOfOverlap) {
   };
   for (const Case& c : cases) {
     TestDir dir(false);
-    bool sound = LinkSound();
+    ASSERT_TRUE(LinkSounds());
     StageFile st;
     st.floor(74);
     st.start(5, 1);
@@ -105,9 +106,7 @@ TEST(ActItem, LaunchersFireOnEveryFrameOfOverlap) {
     for (int i = 0; i < frames; i++) {
       EXPECT_EQ(vstate[i], c.vstate) << c.kind << " frame " << i;
       EXPECT_EQ(push[i], c.push) << c.kind << " frame " << i;
-      if (sound) {
-        EXPECT_EQ(effect[i], c.fires ? 1 : 0) << c.kind << " frame " << i;
-      }
+      EXPECT_EQ(effect[i], c.fires ? 1 : 0) << c.kind << " frame " << i;
     }
   }
 }
@@ -262,7 +261,7 @@ TEST(ActItem, PushBlockFallingOutOfTheMapIsRemoved) {
 TEST(ActItem, SwitchHeldByAPushBlockKeepsItsGatesOpen) {
   for (bool withBlock : {true, false}) {
     TestDir dir(false);
-    bool sound = LinkSound();
+    ASSERT_TRUE(LinkSounds());
     StageFile st;
     st.floor(74);
     st.start(3, 4);                       // standing on the gate below
@@ -300,9 +299,7 @@ TEST(ActItem, SwitchHeldByAPushBlockKeepsItsGatesOpen) {
       EXPECT_EQ(finalX, 233);            // stopped by the closed gate
     }
     EXPECT_EQ(probeOther, 101);
-    if (sound) {
-      EXPECT_EQ(switchSounds, withBlock ? 1 : 0);  // effect 6 once, when it goes down
-    }
+    EXPECT_EQ(switchSounds, withBlock ? 1 : 0);  // effect 6 once, when it goes down
   }
 }
 

@@ -339,13 +339,24 @@ TEST(ActPlay, MapViewerMovesAFreeCameraInsideTheStage) {
   EXPECT_EQ(scene, SCENE_TITLE);
 }
 
+// A played run without stage files goes on to the ending; the map viewer and the
+// replay play-back go back to the title, their own exit.
 TEST(ActPlay, MissingCollisionLayerEndsTheRunOnItsFirstFrame) {
-  TestDir dir(false);
-  WriteSuspend(1, 51);
-  int frames = 0;
-  RunAct({}, [&](int) { frames++; return true; });
-  EXPECT_EQ(frames, 1);
-  EXPECT_EQ(g_scene, SCENE_ENDING);
+  struct Case { int viewer, replay, scene; } cases[] = {
+    {0, 0, SCENE_ENDING}, {1, 0, SCENE_TITLE}, {0, 1, SCENE_TITLE},
+  };
+  for (const Case& c : cases) {
+    TestDir dir(false);
+    WriteSuspend(1, 51);
+    int frames = 0;
+    RunAct({}, [&](int) { frames++; return true; }, [&c] {
+      gameflag[GF_MAP_VIEW] = c.viewer;
+      gameflag[GF_REPLAY_PLAY] = c.replay;
+    });
+    SCOPED_TRACE(c.scene);
+    EXPECT_EQ(frames, 1);
+    EXPECT_EQ(g_scene, c.scene);
+  }
 }
 
 }  // namespace

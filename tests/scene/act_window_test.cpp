@@ -80,7 +80,7 @@ TEST(ActWindow, RetryAndQuitEndTheStageAndWriteTheSaveFiles) {
 
 TEST(ActWindow, CursorWrapsWithASoundAndCancelDecidesOverOk) {
   TestDir dir(false);
-  bool sounds = LinkSounds();
+  ASSERT_TRUE(LinkSounds());
   FloorStage().write(1, 3);
   WriteSuspend(1, 3);
   // Up from row 0, down from row 2, then OK and Cancel together on the retry row.
@@ -107,8 +107,54 @@ TEST(ActWindow, CursorWrapsWithASoundAndCancelDecidesOverOk) {
   EXPECT_EQ(sns[26], SN_PLAY);      // OK on retry with Cancel: back to play
   EXPECT_EQ(r.leaveFrame, -1);
   EXPECT_EQ(timeAtOpen, timeAtClose);  // the replay counter stands still
-  if (sounds) {
-    EXPECT_GT(cursorSound, 0);
+  EXPECT_GT(cursorSound, 0);
+}
+
+// OK and Cancel in one frame on the retry or quit row: the window closes and leaves
+// nothing behind, so a later choice in the window ends the stage its own way.
+TEST(ActWindow, CancelWithOkLeavesNoRetryOrQuitBehind) {
+  struct Case { int okRow, laterRow, scene, keep; } cases[] = {
+    {2, 1, SCENE_ACT, 1},    // quit row cancelled, later retry: the stage restarts
+    {1, 2, SCENE_TITLE, 0},  // retry row cancelled, later quit: no music flag left
+  };
+  for (const Case& c : cases) {
+    TestDir dir(false);
+    FloorStage().write(1, 3);
+    WriteSuspend(1, 3);
+    FlowRun run;
+    run.presses = {{kOpen, kOpen, kPause}};
+    int f = kOpen + 4;
+    for (int i = 0; i < c.okRow; i++, f += 4) run.presses.push_back({f, f, KEY_DOWN});
+    run.presses.push_back({f, f, KEY_OK});
+    run.presses.push_back({f, f, KEY_CANCEL});
+    const int cancelAt = f;
+    f += 4;
+    run.presses.push_back({f, f, kPause});
+    f += 4;
+    for (int i = 0; i < c.laterRow; i++, f += 4) run.presses.push_back({f, f, KEY_DOWN});
+    run.presses.push_back({f, f, KEY_OK});
+    run.setup = [] {
+      gameflag[GF_QUICK_START] = 1;
+      gameflag[GF_FROM_SELECT] = 0;
+      gameflag[GF_KEEP_MUSIC] = 0;
+    };
+    int snAfterCancel = -1, sceneAfterCancel = -1, keepAfterCancel = -1, keep = -1;
+    run.each = [&](int frame) {
+      if (frame == cancelAt + 1) {
+        snAfterCancel = sn;
+        sceneAfterCancel = g_scene;
+        keepAfterCancel = gameflag[GF_KEEP_MUSIC];
+      }
+      if (sn == SN_LEAVE) keep = gameflag[GF_KEEP_MUSIC];
+      return true;
+    };
+    FlowResult r = RunFlow(run);
+    SCOPED_TRACE(c.okRow);
+    EXPECT_EQ(snAfterCancel, SN_PLAY);
+    EXPECT_EQ(sceneAfterCancel, SCENE_ACT);
+    EXPECT_EQ(keepAfterCancel, 0);
+    EXPECT_EQ(r.nextScene, c.scene);
+    EXPECT_EQ(keep, c.keep);
   }
 }
 

@@ -83,11 +83,10 @@ TEST_F(DemoScene, UpAndDownOnlyPlayTheCursorEffectAndCancelAlsoStarts) {
 }
 
 TEST_F(DemoScene, StartsTheTitleMusicOnlyAfterAStageClear) {
-  if (!soundMusicLoaded(0)) GTEST_SKIP() << "needs the built music tracks";
-  // From the title (area-music request 1) its music goes on; after a clear (0) it starts.
+  ASSERT_TRUE(soundMusicLoaded(0)) << "the built music tracks are missing";
+  // Entered with no music playing: request 1 (from the title) starts none, request 0
+  // (after a clear) starts music 0.
   for (int request : {1, 0}) {
-    soundStopBgm(0);
-    if (request == 1) soundPlayBgm(0);
     soundStopBgm(0);
     gameflag[70] = request;
     gameflag[120] = 11;

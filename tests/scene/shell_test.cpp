@@ -3,7 +3,11 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "kit/function.h"
@@ -91,11 +95,49 @@ TEST(Shell, WindowCloseInTheFirstFrameStillSaves) {
 }
 #endif
 
+// Whether a file can be created in folder dir.
+bool CanCreateIn(const char* dir) {
+  std::string probe = std::string(dir) + "/probe";
+  FILE* f = fopen(probe.c_str(), "wb");
+  if (!f) return false;
+  fclose(f);
+  remove(probe.c_str());
+  return true;
+}
+
+// The program creates no folders and a save it cannot write is dropped without a
+// word: a missing save folder, and one that exists but refuses new files, where the
+// stored table must stay whole and no temporary file may be left behind.
 TEST(Shell, AnUnwritableSaveFolderIsIgnored) {
+  {
+    TestDir dir;
+    ASSERT_EQ(system("rm -rf save"), 0);
+    EXPECT_EQ(RunProgram(kQuit, -1), 0);
+    EXPECT_TRUE(ReadFileBytes("save/config").empty());
+  }
   TestDir dir;
-  ASSERT_EQ(system("rm -rf save"), 0);
-  EXPECT_EQ(RunProgram(kQuit, -1), 0);
-  EXPECT_TRUE(ReadFileBytes("save/config").empty());
+  int32_t stored[1024] = {};
+  stored[300] = 1234567;
+  WriteFileBytes("save/config", stored, sizeof stored);
+  ASSERT_EQ(chmod("save", 0555), 0);
+  // Permissions do not bind the superuser; the immutable attribute does where the
+  // file system has it.
+  if (CanCreateIn("save")) {
+    int rc = system("chattr +i save 2>/dev/null");
+    (void)rc;
+  }
+  const bool unwritable = !CanCreateIn("save");
+  if (unwritable) {
+    EXPECT_EQ(RunProgram(kQuit, -1), 0);
+  }
+  int rc = system("chattr -i save 2>/dev/null");
+  (void)rc;
+  chmod("save", 0755);
+  if (!unwritable) GTEST_SKIP() << "no way to make a folder unwritable here";
+  auto bytes = ReadFileBytes("save/config");
+  ASSERT_EQ(bytes.size(), sizeof stored);
+  EXPECT_EQ(memcmp(bytes.data(), stored, sizeof stored), 0);
+  EXPECT_TRUE(ReadFileBytes("save/config.tmp").empty());
 }
 
 #ifndef TG_GP2X

@@ -1,5 +1,6 @@
 #include "support/act_flow_support.h"
 
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -80,7 +81,10 @@ std::vector<int32_t> ReadFileInts(const std::string& path) {
 bool LinkSounds() {
   std::string src = std::string(TG_RUNTIME_DIR) + "/sound";
   struct stat st;
-  if (stat(src.c_str(), &st) != 0) return false;
+  if (stat((src + "/se/jump.wav").c_str(), &st) != 0 || stat((src + "/bgm/01.ogg").c_str(), &st) != 0) {
+    ADD_FAILURE() << "the built sounds are missing from " << src;
+    return false;
+  }
   return symlink(src.c_str(), "sound") == 0;
 }
 

@@ -42,8 +42,9 @@ void StartClear();
 // Whole file as int32 values (empty when missing).
 std::vector<int32_t> ReadFileInts(const std::string& path);
 
-// Links the built sounds into the current folder (effects and music can then be
-// checked); returns false when the build produced none.
+// Links the built sounds into the current folder so effects and music can be
+// checked. The test build always has them: use as ASSERT_TRUE(LinkSounds()), so a
+// missing sound folder fails the test instead of skipping its sound checks.
 bool LinkSounds();
 
 // Writes a 320x240 sheet of one palette index (the test palette of act_fixture.h).

@@ -25,13 +25,6 @@ void WriteAtkfSheet() {
   WriteSheet("image/player/atkf.bmp", 256, 224, [](int x, int y) { return AtkfColour(x / 32, y / 32); });
 }
 
-bool LinkSound() {
-  std::string src = std::string(TG_RUNTIME_DIR) + "/sound";
-  struct stat st;
-  if (stat((src + "/se/jump.wav").c_str(), &st) != 0) return false;
-  return symlink(src.c_str(), "sound") == 0;
-}
-
 bool EffectStarted(int n) {
   bool seen = false;
   for (int c = 0; c < SOUND_CHANNELS; c++) {

@@ -1,6 +1,6 @@
 // Fixtures for the item, snack and effect tests: picture sheets whose every cell has
-// its own palette index, the built sound effects linked in, and a record of which
-// effects the stage played since the last look.
+// its own palette index and a record of which effects the stage played since the
+// last look (the sounds are linked in by LinkSounds of act_flow_support.h).
 #pragma once
 
 // Item sheet of world 1 (slot 12), 512x352: cell (variant, category) is index
@@ -17,8 +17,6 @@ int SnackColour(int category, int column, int row);
 void WriteAtkfSheet();
 int AtkfColour(int column, int row);
 
-// Links the built sound/ folder into the current folder; false when it was not built.
-bool LinkSound();
 // Whether effect n was started since the last call; forgets every playing effect so
 // that the next start of the same effect shows again.
 bool EffectStarted(int n);

@@ -100,11 +100,16 @@ TEST_F(Draw, LineWalk) {
   for (auto* set : {&swapped, &forward}) set->insert({{10, 30}, {20, 40}});
   EXPECT_EQ(swapped, forward);
 
-  // Clipping: a line off the left edge plots only what lies on the screen.
+  // Clipping: a line off the left edge plots exactly its on-screen blocks; a pixel
+  // left of the edge must not wrap round to the right end of the row above.
   FillRect(0, 0, SCREEN_W, SCREEN_H, 0);
   drawGRPline(-5 * F, 100 * F, 3 * F, 100 * F, 9);
-  for (const auto& p : Lit()) EXPECT_GE(p.first, 0);
-  EXPECT_TRUE(Lit().count({0, 100}));
+  std::set<std::pair<int, int>> clipped;
+  for (int cx = -4; cx <= 3; cx++)
+    for (int dx = -1; dx <= 1; dx++)
+      for (int dy = -1; dy <= 1; dy++)
+        if (cx + dx >= 0) clipped.insert({cx + dx, 100 + dy});
+  EXPECT_EQ(Lit(), clipped);
 }
 
 TEST_F(Draw, RedirectionAndClearOfALargeSlot) {

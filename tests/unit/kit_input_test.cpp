@@ -167,6 +167,16 @@ TEST_F(Input, PlayTimeCountsFramesAndStopsAtNineHundredNinetyNineHours) {
   gameflag[107] = 2147483647;  // wild stored value: no overflow
   FPSWait();
   EXPECT_EQ(gameflag[107], 0);
+  // Wild seconds and minutes carry like 59 does, one unit into the next.
+  gameflag[107] = 59;
+  gameflag[108] = 2147483647;
+  gameflag[109] = 2147483647;
+  gameflag[110] = 5;
+  FPSWait();
+  EXPECT_EQ(gameflag[107], 0);
+  EXPECT_EQ(gameflag[108], 0);
+  EXPECT_EQ(gameflag[109], 0);
+  EXPECT_EQ(gameflag[110], 6);
 }
 
 TEST_F(Input, VolumeKeysStepByTenWithinBounds) {
