@@ -13,8 +13,12 @@
 #else
 #include <errno.h>
 #include <fcntl.h>
+#include <limits.h>
+#include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <string>
 #endif
 
 PLUGIN_EXPORT int32_t PLUGIN_CALL fRemoveFile(void **args);
@@ -66,25 +70,71 @@ void remove_partial(const char *path) { DeleteFileA(path); }
 #else
 
 bool delete_file(const char *path) {
-    // DeleteFile removes files only; unlink() would also remove other kinds of
-    // directory entries, so keep to what the Windows call does.
+    // DeleteFile removes files only, and refuses a read-only one (no owner write
+    // permission, the bit the Windows attribute corresponds to); unlink() would
+    // remove both and other kinds of directory entries too.
     struct stat st;
     if (lstat(path, &st) != 0 || S_ISDIR(st.st_mode))
+        return false;
+    if (S_ISREG(st.st_mode) && (st.st_mode & S_IWUSR) == 0)
         return false;
     return unlink(path) == 0;
 }
 
+// The folder of path made absolute (symbolic links resolved) plus its last name,
+// so that two spellings of one directory entry compare equal.
+bool entry_name(const char *path, std::string *out) {
+    std::string p(path);
+    size_t slash = p.find_last_of('/');
+    std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : p.substr(0, slash);
+    std::string name = slash == std::string::npos ? p : p.substr(slash + 1);
+    if (name.empty() || name == "." || name == "..")
+        return false;
+    char resolved[PATH_MAX];
+    if (!realpath(dir.c_str(), resolved))
+        return false;
+    *out = std::string(resolved) + "/" + name;
+    return true;
+}
+
+bool copy_file_bytes(const char *source, const char *target, bool exclusive);
+
+// MoveFile between file systems: the file is copied to a new target (never over
+// an existing one), keeps its permission bits, and the source is deleted; if that
+// fails the copy is removed again, so either the move happened or nothing did.
+bool move_across(const char *from, const char *to) {
+    struct stat st;
+    if (lstat(from, &st) != 0 || !S_ISREG(st.st_mode))
+        return false;
+    if (!copy_file_bytes(from, to, true))
+        return false;
+    chmod(to, st.st_mode & 07777);
+    if (unlink(from) != 0) {
+        unlink(to);
+        return false;
+    }
+    return true;
+}
+
 bool rename_file(const char *from, const char *to) {
+    // Renaming a file onto its own name succeeds, as MoveFile does.
+    std::string a, b;
+    struct stat st;
+    if (lstat(from, &st) == 0 && entry_name(from, &a) && entry_name(to, &b) && a == b)
+        return true;
     // rename() would replace an existing target; refuse as MoveFile does.
     if (renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE) == 0)
         return true;
+    if (errno == EXDEV)
+        return move_across(from, to);
     if (errno != EINVAL && errno != ENOSYS)
         return false;
     // File system without no-replace renames: check first (not atomic).
-    struct stat st;
     if (lstat(to, &st) == 0 || errno != ENOENT)
         return false;
-    return rename(from, to) == 0;
+    if (rename(from, to) == 0)
+        return true;
+    return errno == EXDEV && move_across(from, to);
 }
 
 void make_dir(const char *path) { mkdir(path, 0777); }
@@ -113,20 +163,21 @@ bool is_regular_stream(FILE *f) {
 #endif
 }
 
-// Copies the bytes of source into target (created or truncated).  Returns 0, or
-// -1 with the file system as before for a failed open, or -1 with the partial
-// target deleted for a read or write error.  A source and target that are the
-// same file are refused, since opening the target would empty the source.
-int32_t copy_file(const char *source, const char *target) {
+// Copies the bytes of source into target (created or truncated; with exclusive,
+// only created: an existing target fails the open).  Returns true, or false with
+// the file system as before for a failed open, or false with the partial target
+// deleted for a read or write error.  A source and target that are the same file
+// are refused, since opening the target would empty the source.
+bool copy_file_bytes(const char *source, const char *target, bool exclusive) {
     if (same_file(source, target))
-        return FAILED;
+        return false;
     FILE *in = fopen(source, "rb");
     if (!in)
-        return FAILED;
-    FILE *out = fopen(target, "wb");
+        return false;
+    FILE *out = fopen(target, exclusive ? "wbx" : "wb");
     if (!out) {
         fclose(in);
-        return FAILED;
+        return false;
     }
     const bool regular_target = is_regular_stream(out);
 
@@ -153,9 +204,13 @@ int32_t copy_file(const char *source, const char *target) {
     if (failed) {
         if (regular_target)
             remove_partial(target);
-        return FAILED;
+        return false;
     }
-    return DONE;
+    return true;
+}
+
+int32_t copy_file(const char *source, const char *target) {
+    return copy_file_bytes(source, target, false) ? DONE : FAILED;
 }
 
 }  // namespace

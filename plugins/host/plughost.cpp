@@ -13,6 +13,10 @@
 //                         export is in no record, "missing" when not exported
 //   call NAME ARG...   -> "RESULT<TAB>OUT..." one OUT per output argument, or
 //                         "nofunc" when the table has no such name
+//   dialogtext ID      -> (Windows) while the next call runs, the first dialog box
+//                         this process shows has the text of its control ID printed
+//                         to standard error as "dialogtext<TAB>ID<TAB>TEXT"; how a
+//                         test sees what a plug-in's dialog displays
 // Arguments, each becomes one slot of the argument array:
 //   s:TEXT   pointer to a NUL-terminated copy of TEXT
 //   i[:N]    pointer to a 32-bit integer set to N (default -1414812757,
@@ -198,6 +202,70 @@ struct Host {
     InquireFunctionType inquire;
 };
 
+#ifdef _WIN32
+// The dialog watcher of "dialogtext": a thread that polls for a visible dialog box
+// (class #32770) of this process while a call runs. By the time a dialog is
+// visible its WM_INITDIALOG has run, so the control shows what the plug-in set.
+struct DialogWatch {
+    int control;
+    HANDLE call_done;
+};
+
+BOOL CALLBACK find_own_dialog(HWND window, LPARAM found) {
+    DWORD pid = 0;
+    GetWindowThreadProcessId(window, &pid);
+    char cls[16] = "";
+    GetClassNameA(window, cls, sizeof cls);
+    if (pid == GetCurrentProcessId() && IsWindowVisible(window) && strcmp(cls, "#32770") == 0) {
+        *reinterpret_cast<HWND *>(found) = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+DWORD WINAPI watch_dialog(LPVOID param) {
+    DialogWatch *watch = static_cast<DialogWatch *>(param);
+    do {
+        HWND dialog = nullptr;
+        EnumWindows(find_own_dialog, reinterpret_cast<LPARAM>(&dialog));
+        if (dialog) {
+            char text[1024] = "";
+            GetDlgItemTextA(dialog, watch->control, text, sizeof text);
+            fprintf(stderr, "dialogtext\t%d\t%s\n", watch->control,
+                    escape((const unsigned char *)text, strlen(text)).c_str());
+            fflush(stderr);
+            return 0;
+        }
+    } while (WaitForSingleObject(watch->call_done, 50) == WAIT_TIMEOUT);
+    return 0;
+}
+#endif
+
+int watch_control = -1;  // control armed by "dialogtext" for the next call, or -1
+
+// Runs one plug-in function; with a dialog watch armed, the watcher runs beside it.
+int32_t call_function(PluginFunction function, void **args) {
+    int control = watch_control;
+    watch_control = -1;
+#ifdef _WIN32
+    if (control >= 0) {
+        DialogWatch watch = {control, CreateEventA(nullptr, TRUE, FALSE, nullptr)};
+        HANDLE thread = CreateThread(nullptr, 0, watch_dialog, &watch, 0, nullptr);
+        int32_t result = function(args);
+        SetEvent(watch.call_done);
+        if (thread) {
+            WaitForSingleObject(thread, INFINITE);
+            CloseHandle(thread);
+        }
+        CloseHandle(watch.call_done);
+        return result;
+    }
+#else
+    (void)control;
+#endif
+    return function(args);
+}
+
 int run_command(const Host &host, const std::vector<std::string> &f) {
     const PluginRecord *table = host.inquire();
     if (f[0] == "table") {
@@ -223,6 +291,10 @@ int run_command(const Host &host, const std::vector<std::string> &f) {
         printf("sym\t%s\t%d\n", f[1].c_str(), index);
         return 0;
     }
+    if (f[0] == "dialogtext" && f.size() == 2) {
+        watch_control = atoi(f[1].c_str());
+        return 0;
+    }
     if (f[0] == "call" && f.size() >= 2) {
         PluginFunction function = nullptr;
         for (const PluginRecord *r = table; r->name || r->function; ++r)
@@ -240,7 +312,7 @@ int run_command(const Host &host, const std::vector<std::string> &f) {
         for (size_t i = 0; i < slots.size(); ++i)
             args[i] = slots[i].bytes.get();
         fflush(stdout);
-        int32_t result = function(args.get());
+        int32_t result = call_function(function, args.get());
         std::string line = std::to_string(result);
         for (const Slot &s : slots)
             if (s.kind != 's')

@@ -108,6 +108,8 @@ const WildCase kWildCases[] = {
     {"99999999999,123456789012345.6,-123456789012345.6", "%f,%f,%f", "\ti\ti\ti",
      "1\t1874819424\t-350296064\t350296064"},
     {"1.2.3", "%f", "\ti", "0\t-1414812757"},
+    // The first fraction digit weighs single-precision 0.1: a double 0.1 gives 301099.
+    {"3.011,0.011", "%f,%f", "\ti\ti", "1\t301100\t1100"},
     {"key%5", "%s%d", "\tb:6\ti", "0\tkey\t-1414812757"},
     {"abc", "%*x", "", "0"},
     {"abc def", "ab%*", "", "1"},
@@ -119,6 +121,20 @@ const WildCase kWildCases[] = {
     {"\\x81%d", "\\x81%d", "", "1"},   // a trail byte is not a specifier
     {"\\x81", "\\x81", "", "1"},       // lead byte at the end of both strings
     {"a\\x81", "a\\x81b", "", "0"},
+    // Lead-byte bounds: 0x80..0x9F and 0xE0..0xFF take the next byte exactly;
+    // 0x7F and 0xA0..0xDF are single bytes, so the 'a' after them folds.
+    {"\\x7Fa", "\\x7FA", "", "1"},
+    {"\\x80a", "\\x80A", "", "0"},
+    {"\\x9Fa", "\\x9FA", "", "0"},
+    {"\\xA0a", "\\xA0A", "", "1"},
+    {"\\xDFa", "\\xDFA", "", "1"},
+    {"\\xE0a", "\\xE0A", "", "0"},
+    {"\\xFFa", "\\xFFA", "", "0"},
+    // Only a..z fold: the bytes 32 above @ [ \\ ] ^ are other characters.
+    {"`", "@", "", "0"},
+    {"@", "`", "", "0"},
+    {"{|}~", "[\\\\]^", "", "0"},
+    {"\\xC1", "\\xE1", "", "0"},
 };
 
 TEST_F(PluginHost, WildcmpMatchesAndExtracts) {
@@ -173,6 +189,8 @@ TEST_F(Diskops, FileOperations) {
     put("m1.txt", "move me");
     put("m2.txt", "replaced");
     put("del.txt", "x");
+    put("ro.txt", "read-only");
+    ASSERT_EQ(chmod(at("ro.txt").c_str(), 0444), 0);
     ASSERT_EQ(mkdir(at("full").c_str(), 0777), 0);
     put("full/keep.txt", "k");
     ASSERT_EQ(mkdir(at("empty").c_str(), 0777), 0);
@@ -198,11 +216,16 @@ TEST_F(Diskops, FileOperations) {
         {"MoveFile\ts:same.lnk\ts:./same.txt", "-1"},
         {"RenameFile\ts:r1.txt\ts:r2.txt", "-1"},
         {"RenameFile\ts:r3.txt\ts:r4.txt", "0"},
+        // Onto its own name, however spelled: done, nothing changes.
+        {"RenameFile\ts:r4.txt\ts:r4.txt", "0"},
+        {"RenameFile\ts:r4.txt\ts:sub/../r4.txt", "0"},
+        {"RenameFile\ts:nosuch.src\ts:nosuch.src", "-1"},
         {"MoveFile\ts:m1.txt\ts:m2.txt", "0"},
         {"MoveFile\ts:nosuch.src\ts:m3.txt", "-1"},
         {"RemoveFile\ts:del.txt", "0"},
         {"RemoveFile\ts:del.txt", "-1"},
         {"RemoveFile\ts:empty", "-1"},
+        {"RemoveFile\ts:ro.txt", "-1"},  // a read-only file is refused
         {"MakeDir\ts:newdir", "0"},
         {"MakeDir\ts:full", "0"},
         {"MakeDir\ts:no/such/levels", "0"},
@@ -233,10 +256,48 @@ TEST_F(Diskops, FileOperations) {
     expect_file("m2.txt", "move me");
     expect_gone("m3.txt");
     expect_gone("del.txt");
+    expect_file("ro.txt", "read-only");
     expect_gone("empty");
     EXPECT_TRUE(is_dir(at("newdir")));
     expect_file("full/keep.txt", "k");
     expect_gone("no");
+}
+
+// A rename onto another file system moves the file (copy, then delete), but
+// never over an existing target.
+TEST_F(Diskops, RenameAcrossFileSystemsMoves) {
+    struct stat here;
+    ASSERT_EQ(stat(dir_.path().c_str(), &here), 0);
+    std::string other;
+    for (const char *base : {"/dev/shm", "/run/shm", "/run/user"}) {
+        struct stat st;
+        if (stat(base, &st) != 0 || st.st_dev == here.st_dev || access(base, W_OK) != 0)
+            continue;
+        std::string tmpl = std::string(base) + "/tg_rename_XXXXXX";
+        if (mkdtemp(&tmpl[0])) {
+            other = tmpl;
+            break;
+        }
+    }
+    if (other.empty())
+        GTEST_SKIP() << "no second writable file system here";
+    const std::string s700 = bytes_of(700, 5);
+    put("x.txt", s700);
+    put("y.txt", "mine");
+    ASSERT_TRUE(write_file(other + "/y.txt", "theirs"));
+    RunResult r = run("diskops", {"call\tRenameFile\ts:x.txt\ts:" + other + "/x.txt",
+                                  "call\tRenameFile\ts:y.txt\ts:" + other + "/y.txt"});
+    EXPECT_EQ(r.lines, (std::vector<std::string>{"0", "-1"})) << r.err;
+    std::string moved, kept;
+    EXPECT_TRUE(read_file(other + "/x.txt", &moved));
+    EXPECT_TRUE(moved == s700);
+    EXPECT_TRUE(read_file(other + "/y.txt", &kept));
+    EXPECT_EQ(kept, "theirs");
+    expect_gone("x.txt");
+    expect_file("y.txt", "mine");
+    unlink((other + "/x.txt").c_str());
+    unlink((other + "/y.txt").c_str());
+    rmdir(other.c_str());
 }
 
 // Copies and moves that fail half-way leave no partial target, and a move whose
@@ -245,6 +306,13 @@ TEST_F(Diskops, FailuresAfterTheTargetIsOpen) {
     const std::string s512 = bytes_of(512, 3), s700 = bytes_of(700, 4);
     put("s512.src", s512);
     put("s700.src", s700);
+    // A source that opens but fails its first read (offset 0 of a process's
+    // memory is never mapped): the target was created and is deleted again.
+    RunResult rr = run("diskops", {"call\tCopyFile\ts:/proc/self/mem\ts:mem.dst",
+                                   "call\tMoveFile\ts:/proc/self/mem\ts:mem2.dst"});
+    EXPECT_EQ(rr.lines, (std::vector<std::string>{"-1", "-1"})) << rr.err;
+    expect_gone("mem.dst");
+    expect_gone("mem2.dst");
     if (!harness_.wine) {
         // A 600-byte file-size limit: 700 bytes cannot be written.
         RunResult r = run("diskops",

@@ -5,7 +5,7 @@
 #   1. Japanese prompt under code page 932: the caption reads エディット☆ボックス,
 #      "abc" + Enter gives "abc" (a screenshot is kept as inputbox-ja.png)
 #   2. Escape and the caption's close box leave the dialog open
-#   3. Enter on the empty edit box gives ""
+#   3. Enter on the empty edit box gives ""; the prompt shows in the dialog
 #   4. 1500 typed characters come back as their first 1023
 # Usage: inputbox_dialog.sh WINDOWS_BUILD_DIR     Exit 77 (skip) when wine,
 # Xvfb or the Windows build cannot be had.
@@ -81,6 +81,7 @@ long=$(head -c 1500 /dev/zero | tr '\0' 'q')
     # 名前を入力してください in Shift-JIS
     printf 'call\tGetEditBox\ts:%s\tb:1024\n' '\x96\xBC\x91\x4F\x82\xF0\x93\xFC\x97\xCD\x82\xB5\x82\xC4\x82\xAD\x82\xBE\x82\xB3\x82\xA2'
     printf 'call\tGetEditBox\ts:Try to close me\tb:1024\n'
+    printf 'dialogtext\t1001\n'
     printf 'call\tGetEditBox\ts:Press OK\tb:1024\n'
     printf 'call\tGetEditBox\ts:Many characters\tb:1024\n'
 } >"$work/script"
@@ -154,4 +155,6 @@ tr -d '\r' <"$work/out" >"$work/got"
 printf '1\tabc\n1\tec\n1\t\n1\t%s\n' "${long:0:1023}" >"$work/want"
 cmp -s "$work/got" "$work/want" \
     || fail "expected the buffers abc / ec / empty / 1023 characters (Escape or the close box may have ended a dialog)"
-echo "ok: typed text, empty text and the 1023-byte cut came back; Escape and the close box were ignored"
+tr -d '\r' <"$work/err" | grep -qx "$(printf 'dialogtext\t1001\tPress OK')" \
+    || fail "the dialog's prompt line does not show the prompt \"Press OK\""
+echo "ok: the prompt showed; typed text, empty text and the 1023-byte cut came back; Escape and the close box were ignored"
