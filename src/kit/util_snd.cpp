@@ -19,6 +19,7 @@ int32_t sound_use;
 int32_t play_bgmvol;
 int32_t play_sevol;
 static bool s_audioOpen;
+static int s_track = -1;  // the music last started by soundPlayBgm
 
 static bool music_slot(int n) { return n >= 0 && n < SOUND_MUSIC_SLOTS; }
 static bool se_slot(int n) { return n >= 0 && n < SOUND_SE_SLOTS; }
@@ -54,6 +55,7 @@ void soundPlayBgm(int n) {
   if (!music_slot(n) || !music[n] || sound_use != 1) return;
   Mix_PlayMusic(music[n], musicLoop[n]);
   Mix_VolumeMusic(play_bgmvol);
+  s_track = n;
 }
 
 void soundStopBgm(int n) {
@@ -118,4 +120,5 @@ void soundRelease() {
 int soundMusicLoaded(int n) { return music_slot(n) && music[n] ? 1 : 0; }
 int soundSeLoaded(int n) { return se_slot(n) && chunk[n] ? 1 : 0; }
 int soundMusicPlaying() { return s_audioOpen && Mix_PlayingMusic() ? 1 : 0; }
+int soundMusicTrack() { return soundMusicPlaying() ? s_track : -1; }
 int soundMusicVolume() { return s_audioOpen ? Mix_VolumeMusic(-1) : 0; }

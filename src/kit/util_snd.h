@@ -31,4 +31,5 @@ void soundRelease();
 int soundMusicLoaded(int n);
 int soundSeLoaded(int n);
 int soundMusicPlaying();
+int soundMusicTrack();   // number of the music playing now, -1 when none plays
 int soundMusicVolume();

@@ -249,7 +249,7 @@ TEST(ActDraw, MusicChoiceAtRunStart) {
     {0, 1, 21, -1, false},  // keep: nothing starts
   };
   FILE* built = fopen(TG_RUNTIME_DIR "/sound/bgm/01.ogg", "rb");
-  if (!built) GTEST_SKIP() << "the music tracks are not built";
+  ASSERT_TRUE(built) << "the built music tracks are missing";
   fclose(built);
   for (const Case& c : cases) {
     TestDir dir(false);

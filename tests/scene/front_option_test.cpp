@@ -253,7 +253,7 @@ TEST_F(OptionScene, EffectTestPlaysAndStopsTheChosenEffect) {
 }
 
 TEST_F(OptionScene, MusicTestPlaysAndStopsTheMusic) {
-  if (!soundMusicLoaded(0)) GTEST_SKIP() << "needs the built music tracks";
+  ASSERT_TRUE(soundMusicLoaded(0)) << "the built music tracks are missing";
   soundStopBgm(0);
   bool played = false, stopped = false;
   RunScene(option_main, SCENE_OPTION, {{1, 1, KEY_RIGHT}, {3, 3, KEY_OK}, {5, 5, KEY_CANCEL}}, 8, [&](int f) {
@@ -262,6 +262,30 @@ TEST_F(OptionScene, MusicTestPlaysAndStopsTheMusic) {
   });
   EXPECT_TRUE(played);
   EXPECT_TRUE(stopped);
+}
+
+// The menu reads the bound keys, not fixed key numbers (the default bindings equal
+// the direction keys), and each cursor move or value change plays effect 5.
+TEST_F(OptionScene, BoundKeysMoveTheCursorWithTheCursorEffect) {
+  // Bindings that differ from the direction keys they default to: up on right,
+  // down on left, left on up, right on down.
+  gameflag[0] = KEY_RIGHT;
+  gameflag[1] = KEY_LEFT;
+  gameflag[2] = KEY_UP;
+  gameflag[3] = KEY_DOWN;
+  std::vector<int> rows, music, effects;
+  RunScene(option_main, SCENE_OPTION, {{2, 2, KEY_LEFT}, {5, 5, KEY_RIGHT}, {8, 8, KEY_DOWN}, {11, 11, KEY_UP}},
+           14, [&](int f) {
+             if (EffectPlaying(5)) effects.push_back(f);
+             soundStopSeAll();
+             if (f > 1 && f % 3 == 1) {
+               rows.push_back(CursorRow());
+               music.push_back(ReadNumber(200, 56, 2));
+             }
+           });
+  EXPECT_EQ(effects, (std::vector<int>{3, 6, 9, 12}));
+  EXPECT_EQ(rows, (std::vector<int>{1, 0, 0, 0}));    // down, up, then right and left
+  EXPECT_EQ(music, (std::vector<int>{0, 0, 1, 0}));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "kit/function.h"
+#include "kit/util_snd.h"
 #include "shell/init.h"
 #include "shell/scene.h"
 #include "support/front_fixture.h"
@@ -214,6 +215,27 @@ TEST_F(StageSelectScene, SparklesAlternateEveryTenFrames) {
   EXPECT_EQ(sparkle[10], FC_SPARKLE1);
   EXPECT_EQ(sparkle[19], FC_SPARKLE1);
   EXPECT_EQ(sparkle[20], FC_SPARKLE0);
+}
+
+// The grid reads the bound keys, not fixed key numbers (the default bindings equal
+// the direction keys), and each cursor move plays effect 5.
+TEST_F(StageSelectScene, BoundKeysMoveTheCursorWithTheCursorEffect) {
+  // Bindings that differ from the direction keys they default to: up on right,
+  // down on left, left on up, right on down.
+  gameflag[0] = KEY_RIGHT;
+  gameflag[1] = KEY_LEFT;
+  gameflag[2] = KEY_UP;
+  gameflag[3] = KEY_DOWN;
+  gameflag[120] = 41;
+  std::vector<int> cells, effects;
+  RunScene(stageselect_main, SCENE_STAGESELECT,
+           {{2, 2, KEY_DOWN}, {5, 5, KEY_LEFT}, {8, 8, KEY_RIGHT}, {11, 11, KEY_UP}}, 14, [&](int f) {
+             if (EffectPlaying(5)) effects.push_back(f);
+             soundStopSeAll();
+             if (f > 1 && f % 3 == 1) cells.push_back(CursorCell());
+           });
+  EXPECT_EQ(effects, (std::vector<int>{3, 6, 9, 12}));
+  EXPECT_EQ(cells, (std::vector<int>{0, 1, 0, 400}));  // right wraps, down, up, left wraps
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "kit/function.h"
+#include "kit/util_snd.h"
 #include "shell/init.h"
 #include "shell/scene.h"
 #include "support/front_fixture.h"
@@ -318,6 +319,30 @@ TEST_F(TitleScene, OtherRowsChangeScene) {
     EXPECT_EQ(gameflag[123], c.f123) << c.row;
     EXPECT_EQ(gameflag[70], c.f70) << c.row;
   }
+}
+
+// The menu reads the bound keys, not fixed key numbers (the default bindings equal
+// the direction keys), and each cursor move or stage step plays effect 5.
+TEST_F(TitleScene, BoundKeysMoveTheCursorWithTheCursorEffect) {
+  // Bindings that differ from the direction keys they default to: up on right,
+  // down on left, left on up, right on down.
+  gameflag[0] = KEY_RIGHT;
+  gameflag[1] = KEY_LEFT;
+  gameflag[2] = KEY_UP;
+  gameflag[3] = KEY_DOWN;
+  std::vector<int> rows, stages, effects;
+  RunScene(title_main, SCENE_TITLE, {{2, 2, KEY_DOWN}, {5, 5, KEY_LEFT}, {8, 8, KEY_RIGHT}, {11, 11, KEY_UP}},
+           14, [&](int f) {
+             if (EffectPlaying(5)) effects.push_back(f);
+             soundStopSeAll();
+             if (f > 1 && f % 3 == 1) {
+               rows.push_back(CursorRow());
+               stages.push_back(ShownStage());
+             }
+           });
+  EXPECT_EQ(effects, (std::vector<int>{3, 6, 9, 12}));
+  EXPECT_EQ(rows, (std::vector<int>{0, 1, 0, 0}));    // right, down, up, left
+  EXPECT_EQ(stages, (std::vector<int>{2, 2, 2, 1}));
 }
 
 }  // namespace
