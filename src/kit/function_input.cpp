@@ -2,6 +2,10 @@
 // handheld's buttons), frame pacing, the play-time counter and the system keys.
 #include "kit/function.h"
 
+#include <cstdio>
+#include <cstring>
+
+#include "kit/keymap.h"
 #include "kit/sys.h"
 #include "kit/util_snd.h"
 #include "shell/gameflag.h"
@@ -27,6 +31,9 @@ static void clear_keys() {
 void KeyInit() {
   clear_keys();
   initPAD();
+#ifndef TG_GP2X
+  KeyMapLoad("keys.conf");
+#endif
 }
 
 int initPAD() {
@@ -52,23 +59,28 @@ static void sample_devices() {
     if (SysJoyButton(b)) key_eventPress[b] = 1;
 }
 #else
-// Desktop: cursor keys, keypad, Z X C, F1 F2, Escape and joystick 0 (two axes,
-// buttons 0-9) all feed the same key indices; any one source holds the key.
+static bool sample_keymap();
+
+// Desktop: cursor keys, keypad, Z X C, F1 F2, Escape (or the keys of keys.conf) and
+// joystick 0 (two axes, buttons 0-9) all feed the same key indices; any one source
+// holds the key.
+static const struct { int key, sk; } kKeyboard[] = {
+  {KEY_UP, SK_UP},       {KEY_UP, SK_KP8},
+  {KEY_LEFT, SK_LEFT},   {KEY_LEFT, SK_KP4},
+  {KEY_DOWN, SK_DOWN},   {KEY_DOWN, SK_KP2},
+  {KEY_RIGHT, SK_RIGHT}, {KEY_RIGHT, SK_KP6},
+  {KEY_A, SK_Z},         {KEY_X, SK_C},       {KEY_Y, SK_X},
+  {KEY_VOLUP, SK_F2},    {KEY_VOLDOWN, SK_F1},
+  {KEY_QUIT, SK_ESCAPE},
+};
+
 static void sample_devices() {
-  static const struct { int key, sk; } kKeyboard[] = {
-    {KEY_UP, SK_UP},       {KEY_UP, SK_KP8},
-    {KEY_LEFT, SK_LEFT},   {KEY_LEFT, SK_KP4},
-    {KEY_DOWN, SK_DOWN},   {KEY_DOWN, SK_KP2},
-    {KEY_RIGHT, SK_RIGHT}, {KEY_RIGHT, SK_KP6},
-    {KEY_A, SK_Z},         {KEY_X, SK_C},       {KEY_Y, SK_X},
-    {KEY_VOLUP, SK_F2},    {KEY_VOLDOWN, SK_F1},
-    {KEY_QUIT, SK_ESCAPE},
-  };
   static const int kJoyButtonKey[10] = {
     KEY_A, KEY_Y, KEY_X, KEY_B, KEY_R, KEY_L, KEY_VOLDOWN, KEY_VOLUP, KEY_SELECT, KEY_START,
   };
-  for (const auto& m : kKeyboard)
-    if (SysKeyDown(m.sk)) key_eventPress[m.key] = 1;
+  if (!sample_keymap())
+    for (const auto& m : kKeyboard)
+      if (SysKeyDown(m.sk)) key_eventPress[m.key] = 1;
   if (!SysJoyIsOpen()) return;
   const int ax = SysJoyAxis(0), ay = SysJoyAxis(1);
   if (ay < -AXIS_THRESHOLD) key_eventPress[KEY_UP] = 1;
@@ -77,6 +89,60 @@ static void sample_devices() {
   if (ax > AXIS_THRESHOLD) key_eventPress[KEY_RIGHT] = 1;
   for (int b = 0; b < 10; b++)
     if (SysJoyButton(b)) key_eventPress[kJoyButtonKey[b]] = 1;
+}
+
+// ---- keys.conf: the player's keyboard table (desktop) -------------------------
+// Replaces the built-in keyboard table when the file has at least one usable line;
+// the joystick keeps its own table either way.
+static int32_t s_keymap[KEYMAP_MAX][2];  // SDL key number, key index
+static int s_keymapCount = -1;           // -1: the built-in table is in use
+
+void KeyMapLoad(const char* path) {
+  s_keymapCount = -1;
+  FILE* f = fopen(path, "r");
+  if (!f) return;
+  char line[256];
+  int lineNo = 0, count = 0;
+  while (fgets(line, sizeof line, f)) {
+    lineNo++;
+    const char* why = nullptr;
+    int code = 0, key = 0, r;
+    if (!strchr(line, '\n') && !feof(f)) {
+      int c;
+      while ((c = fgetc(f)) != EOF && c != '\n') {}
+      r = -1;
+      why = "line too long";
+    } else {
+      r = KeyMapParseLine(line, &code, &key, &why);
+    }
+    if (r == 0) continue;
+    if (r > 0 && count == KEYMAP_MAX) { r = -1; why = "too many keys"; }
+    if (r < 0) {
+      fprintf(stderr, "%s:%d: %s; line skipped\n", path, lineNo, why);
+      continue;
+    }
+    s_keymap[count][0] = code;
+    s_keymap[count][1] = key;
+    count++;
+  }
+  fclose(f);
+  if (count == 0) fprintf(stderr, "%s: no usable line; the built-in keys stay in use\n", path);
+  else s_keymapCount = count;
+}
+
+int KeyMapActive() { return s_keymapCount >= 0 ? 1 : 0; }
+int KeyBuiltinCount() { return static_cast<int>(sizeof kKeyboard / sizeof kKeyboard[0]); }
+void KeyBuiltinEntry(int i, int* sk, int* key) {
+  *sk = kKeyboard[i].sk;
+  *key = kKeyboard[i].key;
+}
+
+// Holds the keys of the keys.conf table; false when the built-in table is in use.
+static bool sample_keymap() {
+  if (s_keymapCount < 0) return false;
+  for (int i = 0; i < s_keymapCount; i++)
+    if (SysKeyCodeDown(s_keymap[i][0])) key_eventPress[s_keymap[i][1]] = 1;
+  return true;
 }
 #endif
 

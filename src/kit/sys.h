@@ -26,6 +26,9 @@ enum { SYS_JOY_BUTTONS = 19, SYS_JOY_AXES = 2 };
 // snapshot of the keyboard (desktop) and of joystick 0 when it is open.
 void SysSampleInput();
 int SysKeyDown(int sk);          // 1 while keyboard key sk is held in the snapshot
+// Any keyboard key by its SDL key number 0..SYS_KEYCODES-1 (the keys.conf table).
+enum { SYS_KEYCODES = 512 };
+int SysKeyCodeDown(int code);    // 1 while that key is held in the snapshot
 int SysJoyAxis(int axis);        // signed 16-bit axis value of joystick 0
 int SysJoyButton(int button);    // 1 while button 0..18 of joystick 0 is held
 

@@ -55,6 +55,7 @@ void SysSampleInput() {
 #endif
 }
 int SysKeyDown(int sk) { return sk >= 0 && sk < SK_COUNT ? s_sample.key[sk] != 0 : 0; }
+int SysKeyCodeDown(int code) { return code >= 0 && code < SYS_KEYCODES ? s_sample.code[code] != 0 : 0; }
 int SysJoyAxis(int axis) { return s_joyOpen && axis >= 0 && axis < SYS_JOY_AXES ? s_sample.axis[axis] : 0; }
 int SysJoyButton(int b) { return s_joyOpen && b >= 0 && b < SYS_JOY_BUTTONS ? s_sample.button[b] != 0 : 0; }
 

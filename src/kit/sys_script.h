@@ -7,6 +7,7 @@
 
 struct ScriptDevices {
   uint8_t key[SK_COUNT];            // keyboard keys held
+  uint8_t code[SYS_KEYCODES];       // keyboard keys held, by SDL key number (keys.conf)
   int16_t axis[SYS_JOY_AXES];       // joystick 0 axes
   uint8_t button[SYS_JOY_BUTTONS];  // joystick 0 buttons
 };

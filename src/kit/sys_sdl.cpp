@@ -29,6 +29,11 @@ int SysKeyDown(int sk) {
   return keys[kKeyMap[sk]] != 0;
 }
 
+int SysKeyCodeDown(int code) {
+  if (!keys || code <= 0 || code >= SDLK_LAST) return 0;
+  return keys[code] != 0;
+}
+
 int SysJoyAxis(int axis) { return joys ? SDL_JoystickGetAxis(joys, axis) : 0; }
 int SysJoyButton(int b) { return joys ? SDL_JoystickGetButton(joys, b) != 0 : 0; }
 

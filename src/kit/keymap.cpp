@@ -1,0 +1,91 @@
+// Key names for keys.conf and the settings tool: SDL's own names of keyboard keys,
+// the names of the twenty game keys, and the parsing of one keys.conf line.
+#include "kit/keymap.h"
+
+#include <SDL.h>
+#include <strings.h>
+
+#include <cctype>
+#include <cstring>
+
+#include "kit/function.h"
+#include "kit/sys.h"
+
+// Game key names after the handheld's buttons; 1, 3, 5 and 7 have none.
+static const char* const kKeyIndexNames[KEY_COUNT] = {
+  "up", "1", "left", "3", "down", "5", "right", "7",
+  "start", "select", "l", "r", "a", "b", "x", "y",
+  "volup", "voldown", "click", "quit",
+};
+
+// SDL's names of the keyboard keys of the built-in table, in SysKey order.
+static const char* const kSysKeyNames[SK_COUNT] = {
+  "up", "down", "left", "right", "[8]", "[2]", "[4]", "[6]",
+  "z", "x", "c", "f1", "f2", "escape",
+};
+
+int KeyCodeFromName(const char* name) {
+  if (!name || !*name) return -1;
+  for (int code = 1; code < SDLK_LAST; code++) {
+    const char* n = SDL_GetKeyName(static_cast<SDLKey>(code));
+    if (n && strcmp(n, "unknown key") != 0 && strcasecmp(n, name) == 0) return code;
+  }
+  return -1;
+}
+
+const char* KeyCodeName(int code) {
+  if (code <= 0 || code >= SDLK_LAST) return "";
+  const char* n = SDL_GetKeyName(static_cast<SDLKey>(code));
+  return n && strcmp(n, "unknown key") != 0 ? n : "";
+}
+
+int KeyIndexFromName(const char* s) {
+  if (!s || !*s) return -1;
+  if (isdigit(static_cast<unsigned char>(s[0]))) {
+    int v = 0;
+    for (const char* p = s; *p; p++) {
+      if (!isdigit(static_cast<unsigned char>(*p)) || v >= KEY_COUNT) return -1;
+      v = v * 10 + (*p - '0');
+    }
+    return v < KEY_COUNT ? v : -1;
+  }
+  for (int k = 0; k < KEY_COUNT; k++)
+    if (strcasecmp(kKeyIndexNames[k], s) == 0) return k;
+  return -1;
+}
+
+const char* KeyIndexName(int key) { return key >= 0 && key < KEY_COUNT ? kKeyIndexNames[key] : "?"; }
+const char* SysKeyName(int sk) { return sk >= 0 && sk < SK_COUNT ? kSysKeyNames[sk] : ""; }
+
+// Copies s[0..n) without surrounding blanks into out (size 64); false when too long.
+static bool trimmed(const char* s, size_t n, char* out) {
+  while (n > 0 && isspace(static_cast<unsigned char>(*s))) { s++; n--; }
+  while (n > 0 && isspace(static_cast<unsigned char>(s[n - 1]))) n--;
+  if (n >= 64) return false;
+  memcpy(out, s, n);
+  out[n] = 0;
+  return true;
+}
+
+int KeyMapParseLine(const char* line, int* code, int* key, const char** why) {
+  size_t len = strcspn(line, "#\r\n");
+  char name[64], target[64];
+  if (!trimmed(line, len, name)) { *why = "line too long"; return -1; }
+  if (!name[0]) return 0;
+  const char* eq = static_cast<const char*>(memchr(line, '=', len));
+  if (!eq) { *why = "no '=' between key and game key"; return -1; }
+  // The key name ends at the last '=' so that the '=' key itself can be named.
+  const char* last = eq;
+  for (const char* p = eq + 1; p < line + len; p++)
+    if (*p == '=') last = p;
+  if (!trimmed(line, static_cast<size_t>(last - line), name) ||
+      !trimmed(last + 1, len - static_cast<size_t>(last + 1 - line), target)) {
+    *why = "line too long";
+    return -1;
+  }
+  *code = KeyCodeFromName(name);
+  if (*code < 0) { *why = "unknown key name"; return -1; }
+  *key = KeyIndexFromName(target);
+  if (*key < 0) { *why = "game key must be 0-19 or a game key name"; return -1; }
+  return 1;
+}

@@ -1,0 +1,28 @@
+// The player's keyboard table, keys.conf in the game folder: one "KEY = NUMBER" line
+// per keyboard key, KEY an SDL key name ("up", "w", "space", "[8]" for keypad 8),
+// NUMBER a game key 0..19 or its name ("up", "a", "quit"); '#' starts a comment.
+// Several keyboard keys may feed one game key. Names and line parsing live in
+// keymap.cpp (shared with the settings tool); the table in use lives with the key
+// sampling in function_input.cpp.
+#pragma once
+
+enum { KEYMAP_MAX = 128 };
+
+int KeyCodeFromName(const char* name);  // SDL key number of a key name (any case), -1 unknown
+const char* KeyCodeName(int code);      // SDL's name of a key number, "" when it has none
+int KeyIndexFromName(const char* s);    // 0..19 from a number or a game key name, -1 otherwise
+const char* KeyIndexName(int key);      // "up", "a", "volup", ...; the digits for 1, 3, 5, 7
+const char* SysKeyName(int sk);         // key name of a SysKey of the built-in table
+
+// One line of keys.conf: 1 with *code and *key set; 0 for a blank or comment line;
+// -1 for a line that means nothing, with the reason in *why.
+int KeyMapParseLine(const char* line, int* code, int* key, const char** why);
+
+// Reads keys.conf at path (KeyInit does, once per run, desktop build). Bad lines are
+// reported on standard error and skipped; without the file, or without one usable
+// line, the built-in table stays in use.
+void KeyMapLoad(const char* path);
+int KeyMapActive();                     // 1 when a keys.conf table is in use
+// The built-in keyboard table, entry i of KeyBuiltinCount(): a SysKey and its key index.
+int KeyBuiltinCount();
+void KeyBuiltinEntry(int i, int* sk, int* key);
