@@ -1,0 +1,352 @@
+// tumblegate-settings: shows and changes what the game keeps in its folder — the
+// settings and records in save/config, the action bindings, and the keyboard table
+// keys.conf — using the game's own flag-table, safe-save and key-map code.
+//
+//   tumblegate-settings [show]             settings and the records of the world in use
+//   tumblegate-settings set NAME VALUE     volume 0-128, start-banner full|short,
+//                                          up-jumps on|off, world 1|2
+//   tumblegate-settings keys               actions, game keys and keyboard keys
+//   tumblegate-settings bind ACTION KEY    ACTION up|down|left|right|rotate|jump|pause,
+//                                          KEY a keyboard key name ("space", "z")
+//   tumblegate-settings map KEY GAME-KEY   keyboard key onto game key 0-19 or its name,
+//                                          or "none" to take the key out of keys.conf
+//
+// The game folder is $TUMBLEGATE_HOME, else ${XDG_DATA_HOME:-$HOME/.local/share}/tumblegate.
+// Exit status: 0 done, 1 refused (the folder's save/config is not a game config, or
+// the change could not be written), 2 usage error.
+#include <strings.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "kit/function.h"
+#include "kit/keymap.h"
+#include "shell/gameflag.h"
+#include "shell/init.h"
+
+namespace {
+
+const char kConfig[] = "save/config";
+const char kKeys[] = "keys.conf";
+const int kDefaultTime = 1105959;   // the best time of a stage never cleared
+const int kNoTurns = 99;            // fewest rotations of a stage never cleared
+
+std::string g_folder;
+
+int usage() {
+  fprintf(stderr,
+          "usage: tumblegate-settings [show]\n"
+          "       tumblegate-settings set NAME VALUE     (volume 0-128, start-banner full|short,\n"
+          "                                               up-jumps on|off, world 1|2)\n"
+          "       tumblegate-settings keys\n"
+          "       tumblegate-settings bind ACTION KEY    (ACTION up|down|left|right|rotate|jump|pause)\n"
+          "       tumblegate-settings map KEY GAME-KEY   (GAME-KEY 0-19, a game key name, or none)\n");
+  return 2;
+}
+
+// mkdir -p
+bool make_dirs(const std::string& path) {
+  for (size_t i = 1; i <= path.size(); i++) {
+    if (i < path.size() && path[i] != '/') continue;
+    const std::string part = path.substr(0, i);
+    if (mkdir(part.c_str(), 0755) != 0 && errno != EEXIST) return false;
+  }
+  return true;
+}
+
+std::string game_folder() {
+  if (const char* h = getenv("TUMBLEGATE_HOME"); h && *h) return h;
+  if (const char* x = getenv("XDG_DATA_HOME"); x && *x) return std::string(x) + "/tumblegate";
+  const char* home = getenv("HOME");
+  return std::string(home && *home ? home : ".") + "/.local/share/tumblegate";
+}
+
+// Loads save/config, or the game's defaults when there is none. False (with a
+// message) when the file there is not a game config: then nothing is touched.
+bool load_config() {
+  struct stat st;
+  if (stat(kConfig, &st) != 0) {
+    main_init_config();  // the file fails to open: the game's own defaults
+    return true;
+  }
+  if (!S_ISREG(st.st_mode) || st.st_size != static_cast<off_t>(sizeof gameflag) || LoadGameFlag(kConfig) != 0) {
+    fprintf(stderr, "tumblegate-settings: %s/%s is not a Tumblegate config (%lld bytes, a config has %zu); nothing changed\n",
+            g_folder.c_str(), kConfig, static_cast<long long>(st.st_size), sizeof gameflag);
+    return false;
+  }
+  return true;
+}
+
+int save_config() {
+  if (SaveGameFlag(kConfig) != 0) {
+    fprintf(stderr, "tumblegate-settings: cannot write %s/%s\n", g_folder.c_str(), kConfig);
+    return 1;
+  }
+  return 0;
+}
+
+// ---- settings ------------------------------------------------------------------
+struct Setting {
+  const char* name;
+  int index;
+  const char* values;    // for the help and the error message
+  const char* word[2];   // words for 0 and 1; null: a number in [lo, hi]
+  int lo, hi;
+};
+const Setting kSettings[] = {
+  {"volume", GF_VOLUME, "0-128", {nullptr, nullptr}, 0, 128},
+  {"start-banner", GF_QUICK_START, "full|short", {"full", "short"}, 0, 1},
+  {"up-jumps", GF_JUMP_UP, "on|off", {"off", "on"}, 0, 1},
+  {"world", GF_WORLD, "1|2", {"1", "2"}, 0, 1},
+};
+
+std::string setting_text(const Setting& s) {
+  const int v = gameflag[s.index];
+  if (!s.word[0]) return std::to_string(v);
+  if (s.index == GF_WORLD) return v == 1 ? "2" : "1";  // anything but 1 is world 1
+  return s.word[v != 0 ? 1 : 0];
+}
+
+int cmd_set(const char* name, const char* value) {
+  for (const Setting& s : kSettings) {
+    if (strcasecmp(name, s.name) != 0) continue;
+    int v = -1;
+    if (s.word[0]) {
+      for (int i = 0; i < 2; i++)
+        if (strcasecmp(value, s.word[i]) == 0) v = i;
+    } else {
+      char* end = nullptr;
+      const long n = strtol(value, &end, 10);
+      if (*value && !*end && n >= s.lo && n <= s.hi) v = static_cast<int>(n);
+    }
+    if (v < 0) {
+      fprintf(stderr, "tumblegate-settings: %s takes %s\n", s.name, s.values);
+      return 2;
+    }
+    gameflag[s.index] = v;
+    if (save_config() != 0) return 1;
+    printf("%s = %s\n", s.name, setting_text(s).c_str());
+    if (s.index == GF_WORLD && v == 1 && access("data/2", F_OK) != 0)
+      printf("note: this game folder has no stages of world 2 (data/2)\n");
+    return 0;
+  }
+  fprintf(stderr, "tumblegate-settings: no setting \"%s\"\n", name);
+  return usage();
+}
+
+// Packed time 1000000 + min * 10000 + s * 100 + frames as mm:ss:ff.
+std::string packed_time(int32_t v) {
+  char buf[32];
+  snprintf(buf, sizeof buf, "%02d:%02d:%02d", (v / 10000) % 100, (v / 100) % 100, v % 100);
+  return buf;
+}
+
+int cmd_show() {
+  printf("Game folder: %s\n\n", g_folder.c_str());
+  printf("Settings (tumblegate-settings set NAME VALUE)\n");
+  for (const Setting& s : kSettings) printf("  %-13s %-6s (%s)\n", s.name, setting_text(s).c_str(), s.values);
+  printf("\nPlay time %d:%02d:%02d, misses %d\n", gameflag[GF_PLAY_HOURS], gameflag[GF_PLAY_MINUTES],
+         gameflag[GF_PLAY_SECONDS], gameflag[GF_MISSES]);
+  const int world = gameflag[GF_WORLD] == 1 ? 2 : 1;
+  const int off = world == 2 ? WORLD2_OFFSET : 0;
+  printf("\nRecords of world %d\n  %-6s %-10s %-13s %s\n", world, "stage", "best time", "fewest turns", "secret");
+  for (int s = 1; s <= STAGES_PER_WORLD; s++) {
+    const int32_t t = gameflag[GF_BEST_TIME + off + s], turns = gameflag[GF_FEWEST_ROT + off + s];
+    const bool cleared = !(t == kDefaultTime && turns == kNoTurns);
+    char stage[16];
+    snprintf(stage, sizeof stage, "%d-%d", world, s);
+    printf("  %-6s %-10s %-13s %s\n", stage, cleared ? packed_time(t).c_str() : "-",
+           cleared && turns != kNoTurns ? std::to_string(turns).c_str() : "-",
+           gameflag[GF_SECRET + off + s] ? "yes" : "-");
+  }
+  return 0;
+}
+
+// ---- keys ----------------------------------------------------------------------
+struct Entry { int code, key; };
+
+// The keyboard table the game would use now: keys.conf's usable lines, or the
+// built-in table when there is no such file or no usable line in it.
+std::vector<Entry> current_map(bool* fromFile) {
+  std::vector<Entry> map;
+  if (FILE* f = fopen(kKeys, "r")) {
+    char line[256];
+    while (fgets(line, sizeof line, f)) {
+      int code, key;
+      const char* why;
+      if (KeyMapParseLine(line, &code, &key, &why) == 1 && map.size() < KEYMAP_MAX) map.push_back({code, key});
+    }
+    fclose(f);
+  }
+  *fromFile = !map.empty();
+  if (map.empty())
+    for (int i = 0; i < KeyBuiltinCount(); i++) {
+      int sk, key;
+      KeyBuiltinEntry(i, &sk, &key);
+      map.push_back({KeyCodeFromName(SysKeyName(sk)), key});
+    }
+  return map;
+}
+
+const char* const kActions[] = {"up", "down", "left", "right", "rotate", "jump", "pause"};  // bindings 0..6
+enum { ACTION_COUNT = 7 };
+
+std::string keyboard_keys(const std::vector<Entry>& map, int key) {
+  std::string s;
+  for (const Entry& e : map)
+    if (e.key == key) s += (s.empty() ? "" : ", ") + std::string(KeyCodeName(e.code));
+  return s.empty() ? "-" : s;
+}
+
+int cmd_keys() {
+  bool fromFile = false;
+  const std::vector<Entry> map = current_map(&fromFile);
+  printf("Actions (tumblegate-settings bind ACTION KEY)\n");
+  for (int a = 0; a < ACTION_COUNT; a++) {
+    const int k = gameflag[a];
+    printf("  %-7s game key %-10s keyboard: %s\n", kActions[a],
+           (std::to_string(k) + " (" + KeyIndexName(k) + ")").c_str(),
+           k >= 0 && k < KEY_COUNT ? keyboard_keys(map, k).c_str() : "-");
+  }
+  printf("\nKeyboard (%s; tumblegate-settings map KEY GAME-KEY)\n", fromFile ? "keys.conf" : "built in");
+  for (int k = 0; k < KEY_COUNT; k++) {
+    std::string use;
+    for (int a = 0; a < ACTION_COUNT; a++)
+      if (gameflag[a] == k) use += (use.empty() ? "" : ", ") + std::string(kActions[a]);
+    if (k == KEY_OK) use += use.empty() ? "menu OK" : ", menu OK";
+    if (k == KEY_CANCEL) use += use.empty() ? "menu cancel" : ", menu cancel";
+    if (k == KEY_VOLUP) use = "volume up";
+    if (k == KEY_VOLDOWN) use = "volume down";
+    if (k == KEY_QUIT) use = "quit";
+    const std::string keys = keyboard_keys(map, k);
+    if (keys == "-" && use.empty()) continue;
+    printf("  %2d %-8s %-22s %s\n", k, KeyIndexName(k), keys.c_str(), use.c_str());
+  }
+  return 0;
+}
+
+int cmd_bind(const char* action, const char* keyName) {
+  int a = -1;
+  for (int i = 0; i < ACTION_COUNT; i++)
+    if (strcasecmp(action, kActions[i]) == 0) a = i;
+  if (a < 0) {
+    fprintf(stderr, "tumblegate-settings: no action \"%s\" (up, down, left, right, rotate, jump, pause)\n", action);
+    return 2;
+  }
+  const int code = KeyCodeFromName(keyName);
+  if (code < 0) {
+    fprintf(stderr, "tumblegate-settings: no keyboard key \"%s\"\n", keyName);
+    return 2;
+  }
+  bool fromFile = false;
+  int key = -1;
+  for (const Entry& e : current_map(&fromFile))
+    if (e.code == code) { key = e.key; break; }
+  if (key < 0) {
+    fprintf(stderr, "tumblegate-settings: the key \"%s\" feeds no game key; map it first, e.g.\n"
+                    "  tumblegate-settings map \"%s\" b\n", KeyCodeName(code), KeyCodeName(code));
+    return 1;
+  }
+  if (key == KEY_VOLUP || key == KEY_VOLDOWN || key == KEY_QUIT) {
+    fprintf(stderr, "tumblegate-settings: \"%s\" is the %s key; choose another\n", KeyCodeName(code), KeyIndexName(key));
+    return 1;
+  }
+  gameflag[a] = key;
+  if (save_config() != 0) return 1;
+  printf("%s = game key %d (%s), keyboard: %s\n", kActions[a], key, KeyIndexName(key), KeyCodeName(code));
+  return 0;
+}
+
+const char kKeysHeader[] =
+    "# Tumblegate keyboard keys: one \"KEY = GAME-KEY\" line per keyboard key.\n"
+    "# KEY is an SDL key name (up, w, space, left shift, [8] for keypad 8, ...);\n"
+    "# GAME-KEY is 0-19 or a name: up left down right start select l r a b x y\n"
+    "# volup voldown click quit. Several keyboard keys may feed one game key.\n"
+    "# Which game key rotates, jumps or pauses is kept in save/config: see\n"
+    "# \"tumblegate-settings keys\". Without this file the game uses its built-in keys.\n";
+
+int cmd_map(const char* keyName, const char* target) {
+  const int code = KeyCodeFromName(keyName);
+  if (code < 0) {
+    fprintf(stderr, "tumblegate-settings: no keyboard key \"%s\"\n", keyName);
+    return 2;
+  }
+  const bool remove = strcasecmp(target, "none") == 0;
+  const int key = remove ? -1 : KeyIndexFromName(target);
+  if (!remove && key < 0) {
+    fprintf(stderr, "tumblegate-settings: \"%s\" is no game key (0-19, up left down right start select l r a b x y volup voldown click quit, or none)\n", target);
+    return 2;
+  }
+  // The file as it is, or the built-in table written out when there is none yet.
+  std::vector<std::string> lines;
+  bool fromFile = false;
+  if (FILE* f = fopen(kKeys, "r")) {
+    char buf[256];
+    std::string line;
+    while (fgets(buf, sizeof buf, f)) {
+      line += buf;
+      if (line.back() == '\n') { lines.push_back(line); line.clear(); }
+    }
+    if (!line.empty()) lines.push_back(line + "\n");
+    fclose(f);
+  }
+  if (lines.empty()) {
+    lines.push_back(kKeysHeader);
+    for (const Entry& e : current_map(&fromFile))
+      lines.push_back(std::string(KeyCodeName(e.code)) + " = " + KeyIndexName(e.key) + "\n");
+  }
+  // Every line for this key goes; the new one takes the place of the first.
+  std::string text;
+  bool placed = false;
+  const std::string entry = std::string(KeyCodeName(code)) + " = " + (remove ? "" : KeyIndexName(key)) + "\n";
+  for (const std::string& l : lines) {
+    int c, k;
+    const char* why;
+    if (KeyMapParseLine(l.c_str(), &c, &k, &why) == 1 && c == code) {
+      if (!placed && !remove) text += entry;
+      placed = true;
+      continue;
+    }
+    text += l;
+  }
+  if (!placed && !remove) text += entry;
+  if (SaveFile(kKeys, text.data(), static_cast<int>(text.size())) != 0) {
+    fprintf(stderr, "tumblegate-settings: cannot write %s/%s\n", g_folder.c_str(), kKeys);
+    return 1;
+  }
+  if (remove) printf("%s: no game key\n", KeyCodeName(code));
+  else printf("%s = game key %d (%s)\n", KeyCodeName(code), key, KeyIndexName(key));
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const char* cmd = argc > 1 ? argv[1] : "show";
+  const int args = argc > 1 ? argc - 2 : 0;
+  struct { const char* name; int args; } const kCommands[] = {
+    {"show", 0}, {"keys", 0}, {"set", 2}, {"bind", 2}, {"map", 2},
+  };
+  bool known = false;
+  for (const auto& c : kCommands)
+    if (!strcmp(cmd, c.name)) known = c.args == args;
+  if (!known) return usage();
+
+  g_folder = game_folder();
+  if (!make_dirs(g_folder + "/save") || chdir(g_folder.c_str()) != 0) {
+    fprintf(stderr, "tumblegate-settings: cannot use the game folder %s\n", g_folder.c_str());
+    return 1;
+  }
+  if (!load_config()) return 1;
+  if (!strcmp(cmd, "show")) return cmd_show();
+  if (!strcmp(cmd, "keys")) return cmd_keys();
+  if (!strcmp(cmd, "set")) return cmd_set(argv[2], argv[3]);
+  if (!strcmp(cmd, "bind")) return cmd_bind(argv[2], argv[3]);
+  return cmd_map(argv[2], argv[3]);
+}
