@@ -4,6 +4,10 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
 
 #ifdef TG_GP2X
 static const int kChunkSize = 128;   // low effect latency on the handheld
@@ -24,6 +28,25 @@ static int s_track = -1;  // the music last started by soundPlayBgm
 static bool music_slot(int n) { return n >= 0 && n < SOUND_MUSIC_SLOTS; }
 static bool se_slot(int n) { return n >= 0 && n < SOUND_SE_SLOTS; }
 
+// Opens the audio device with the standard error stream muted: without a sound card
+// the audio libraries below SDL print a screen of errors while they search. A
+// failure is told in one line instead, and the game plays on without sound.
+static bool open_audio_quietly() {
+  fflush(stderr);
+  const int saved = dup(STDERR_FILENO);
+  const int devnull = open("/dev/null", O_WRONLY);
+  if (saved >= 0 && devnull >= 0) dup2(devnull, STDERR_FILENO);
+  if (devnull >= 0) close(devnull);
+  const bool ok = SDL_InitSubSystem(SDL_INIT_AUDIO) >= 0 && Mix_OpenAudio(44100, AUDIO_S16LSB, 2, kChunkSize) == 0;
+  fflush(stderr);
+  if (saved >= 0) {
+    dup2(saved, STDERR_FILENO);
+    close(saved);
+  }
+  if (!ok) fprintf(stderr, "Tumblegate: no sound device, playing without sound (%s)\n", SDL_GetError());
+  return ok;
+}
+
 void soundInitBuffer() {
   play_bgmvol = 128;
   play_sevol = 128;
@@ -31,8 +54,7 @@ void soundInitBuffer() {
   for (int i = 0; i < SOUND_SE_SLOTS; i++) chunk[i] = nullptr;
   for (int c = 0; c < SOUND_CHANNELS; c++) chunkChannel[c] = -1;
   sound_use = 0;
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) < 0) return;
-  s_audioOpen = Mix_OpenAudio(44100, AUDIO_S16LSB, 2, kChunkSize) == 0;
+  s_audioOpen = open_audio_quietly();
   sound_use = s_audioOpen ? 1 : 0;
   if (s_audioOpen) Mix_VolumeMusic(128);
 }

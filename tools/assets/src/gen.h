@@ -41,6 +41,8 @@ void gen_snacks();
 void gen_ui();
 void gen_scenes();
 void gen_sounds(const std::string& out);
+// The 64x64 desktop icon, <out>/icon/tumblegate.png (PNG, not part of the game data).
+void gen_icon(const std::string& out);
 // Draws one snack creature (category 1..6, variant) into a 32x32 cell at (x, y).
 void draw_snack(Img& im, int x, int y, int category, int variant, int quarter);
 // Backgrounds of the five areas, shared by stages, title, demo and ending.

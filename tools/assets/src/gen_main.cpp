@@ -77,6 +77,7 @@ int main(int argc, char** argv) {
   gen_snacks();
   gen_ui();
   gen_scenes();
+  gen_icon(g_out);
   if (sound) gen_sounds(g_out);
   if (!contact.empty()) {
     make_mock_screens(contact);
