@@ -3,6 +3,7 @@
 #include "kit/sys.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -70,10 +71,45 @@ void SysCatchTerm() {
   sigaction(SIGTERM, &sa, nullptr);
 }
 
+// ---- Alt+Enter: full screen and back (desktop) ---------------------------------
+// Under the SDL 1.2 compatibility layer the picture is scaled by its SDL 2 renderer;
+// asking that renderer for whole-number factors keeps full screen as sharp as the
+// window (4x on a 1400x1050 screen, with black borders, not a blurred 4.375x).
+// Classic SDL 1.2 has no such renderer, and then nothing is changed.
+static void keep_whole_number_scaling() {
+#ifndef TG_GP2X
+  typedef void* (*GetWindowFn)();
+  typedef void* (*GetRendererFn)(void*);
+  typedef int (*IntegerScaleFn)(void*, int);
+  GetWindowFn getWindow = reinterpret_cast<GetWindowFn>(dlsym(RTLD_DEFAULT, "SDL12COMPAT_GetWindow"));
+  void* sdl2 = dlopen("libSDL2-2.0.so.0", RTLD_NOW | RTLD_NOLOAD);
+  if (!sdl2) return;
+  GetRendererFn getRenderer = reinterpret_cast<GetRendererFn>(dlsym(sdl2, "SDL_GetRenderer"));
+  IntegerScaleFn integerScale = reinterpret_cast<IntegerScaleFn>(dlsym(sdl2, "SDL_RenderSetIntegerScale"));
+  void* window = getWindow ? getWindow() : nullptr;
+  void* renderer = window && getRenderer ? getRenderer(window) : nullptr;
+  if (renderer && integerScale) integerScale(renderer, 1);
+  dlclose(sdl2);
+#endif
+}
+
+static void toggle_full_screen_keys() {
+#ifndef TG_GP2X
+  if (event.type != SDL_KEYDOWN || event.key.keysym.sym != SDLK_RETURN || !(event.key.keysym.mod & KMOD_ALT)) return;
+  if (SDL_Surface* screen = SDL_GetVideoSurface()) SDL_WM_ToggleFullScreen(screen);
+#endif
+}
+
 int SysPollEvent() {
   if (s_termRequested) return SYS_EVENT_TERM;
+  static bool scaled = false;
+  if (!scaled) {
+    keep_whole_number_scaling();
+    scaled = true;
+  }
   event.type = SDL_NOEVENT;
   SDL_PollEvent(&event);
+  toggle_full_screen_keys();
   return event.type;
 }
 
