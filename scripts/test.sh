@@ -12,7 +12,7 @@ cd "$(dirname "$0")/.."
 ROOT=$PWD
 JOBS=$(nproc)
 
-scripts/deps.sh xvfb xdotool imagemagick   # the real-window test
+scripts/deps.sh xvfb xdotool imagemagick openbox x11-utils desktop-file-utils   # the real-window tests, the install check
 if [ -x plugins/setup.sh ]; then
   plugins/setup.sh || echo "plug-in setup could not install everything; the Windows plug-in tests will be skipped"
 fi
