@@ -22,6 +22,154 @@ static void apply_color_key(SDL_Surface* s, SDL_Surface* keySource) {
   SDL_SetColorKey(s, SDL_SRCCOLORKEY, SDL_MapRGB(const_cast<SDL_PixelFormat*>(fmt), c.r, c.g, c.b));
 }
 
+// ---- the kit's own 8-bit blitter ------------------------------------------------
+// Blits between 8-bit surfaces that share one palette are plain copies with the key
+// value skipped. The kit does them itself, clipped exactly as SDL clips a blit, so a
+// blit costs its rows and nothing else and never allocates (SDL builds a colour map
+// for every new pair of surfaces). Any other blit goes to SDL.
+
+// Bumped whenever a slot or a palette may have changed; a slot's finding that it
+// shares the target's palette holds for one target and one generation.
+static unsigned s_palette_gen = 1;
+static struct { const SDL_Surface* target; unsigned gen; bool same; } s_same[BITMAP_SLOTS];
+
+static bool same_palette(int slot, SDL_Surface* s, SDL_Surface* d) {
+  if (s_same[slot].target == d && s_same[slot].gen == s_palette_gen) return s_same[slot].same;
+  const SDL_Palette* sp = s->format->palette;
+  const SDL_Palette* dp = d->format->palette;
+  bool same = sp && dp && sp->ncolors == dp->ncolors &&
+              (sp == dp || std::memcmp(sp->colors, dp->colors, sizeof(SDL_Color) * sp->ncolors) == 0);
+  s_same[slot] = {d, s_palette_gen, same};
+  return same;
+}
+
+// Opaque runs of a large keyed picture (a frame overlay: a few opaque pixels over the
+// screen), found at load time: run r of row y covers columns first[r] .. first[r] +
+// len[r] - 1, and rows y's runs are row_at[y] .. row_at[y + 1] - 1. Blits of the
+// whole picture (Blt) then touch only those pixels.
+struct Runs {
+  int32_t* row_at;
+  int16_t* first;
+  int16_t* len;
+};
+static Runs s_runs[BITMAP_SLOTS];
+
+static void drop_runs(int slot) {
+  free(s_runs[slot].row_at);
+  free(s_runs[slot].first);
+  free(s_runs[slot].len);
+  s_runs[slot] = {nullptr, nullptr, nullptr};
+}
+
+// Pictures at least as large as the screen whose opaque pixels form fewer runs than
+// one in RUN_SHARE of their pixels get their runs recorded.
+enum { RUN_SHARE = 16 };
+
+static void record_runs(int slot) {
+  drop_runs(slot);
+  SDL_Surface* s = bitmap[slot];
+  if (!s || s->format->BytesPerPixel != 1 || !(s->flags & SDL_SRCCOLORKEY) || s->w < SCREEN_W ||
+      s->h < SCREEN_H || s->w > 32767 || SDL_MUSTLOCK(s))
+    return;
+  const Uint8 key = static_cast<Uint8>(s->format->colorkey);
+  const Uint8* px = static_cast<const Uint8*>(s->pixels);
+  const long cap = static_cast<long>(s->w) * s->h / RUN_SHARE;
+  long n = 0;
+  for (int y = 0; y < s->h && n <= cap; y++)
+    for (int x = 0; x < s->w; x++)
+      if (px[y * s->pitch + x] != key && (x == 0 || px[y * s->pitch + x - 1] == key)) n++;
+  if (n > cap) return;
+  Runs r = {static_cast<int32_t*>(malloc(sizeof(int32_t) * (s->h + 1))),
+            static_cast<int16_t*>(malloc(sizeof(int16_t) * (n + 1))),
+            static_cast<int16_t*>(malloc(sizeof(int16_t) * (n + 1)))};
+  s_runs[slot] = r;
+  if (!r.row_at || !r.first || !r.len) return drop_runs(slot);
+  long k = 0;
+  for (int y = 0; y < s->h; y++) {
+    r.row_at[y] = static_cast<int32_t>(k);
+    const Uint8* row = px + y * s->pitch;
+    for (int x = 0; x < s->w;) {
+      if (row[x] == key) { x++; continue; }
+      int x0 = x;
+      while (x < s->w && row[x] != key) x++;
+      r.first[k] = static_cast<int16_t>(x0);
+      r.len[k] = static_cast<int16_t>(x - x0);
+      k++;
+    }
+  }
+  r.row_at[s->h] = static_cast<int32_t>(k);
+}
+
+// Copies one row of w pixels, skipping those equal to key, eight at a time: a mask
+// of the key bytes merges the new pixels with the old ones.
+static void copy_keyed(Uint8* d, const Uint8* s, int w, Uint8 key) {
+  const uint64_t low7 = 0x7F7F7F7F7F7F7F7Full, keys = 0x0101010101010101ull * key;
+  int x = 0;
+  for (; x + 8 <= w; x += 8) {
+    uint64_t v, old;
+    std::memcpy(&v, s + x, 8);
+    const uint64_t t = v ^ keys;                            // zero bytes: key pixels
+    const uint64_t z = ~(((t & low7) + low7) | t | low7);   // 0x80 in each key byte
+    if (z == 0) {
+      std::memcpy(d + x, &v, 8);
+    } else {
+      const uint64_t m = (z - (z >> 7)) | z;                // 0xFF in each key byte
+      if (~m == 0) continue;
+      std::memcpy(&old, d + x, 8);
+      const uint64_t out = (old & m) | (v & ~m);
+      std::memcpy(d + x, &out, 8);
+    }
+  }
+  for (; x < w; x++)
+    if (s[x] != key) d[x] = s[x];
+}
+
+// The kit's blit of slot s (whole when sr is null) to (dx, dy) of g_screen; false
+// when SDL must do it.
+static bool kit_blit(int slot, SDL_Surface* s, const SDL_Rect* sr, int dx, int dy) {
+  SDL_Surface* d = g_screen;
+  if (s == d || s->format->BytesPerPixel != 1 || d->format->BytesPerPixel != 1 || SDL_MUSTLOCK(s) ||
+      SDL_MUSTLOCK(d) || !same_palette(slot, s, d))
+    return false;
+  int sx = 0, sy = 0, w = s->w, h = s->h;
+  if (sr) {
+    sx = sr->x, sy = sr->y, w = sr->w, h = sr->h;
+    if (sx < 0) w += sx, dx -= sx, sx = 0;
+    if (sy < 0) h += sy, dy -= sy, sy = 0;
+    w = std::min(w, s->w - sx);
+    h = std::min(h, s->h - sy);
+  }
+  const SDL_Rect& c = d->clip_rect;
+  int over = c.x - dx;
+  if (over > 0) w -= over, dx += over, sx += over;
+  over = dx + w - (c.x + c.w);
+  if (over > 0) w -= over;
+  over = c.y - dy;
+  if (over > 0) h -= over, dy += over, sy += over;
+  over = dy + h - (c.y + c.h);
+  if (over > 0) h -= over;
+  if (w <= 0 || h <= 0) return true;
+  const Uint8* src = static_cast<const Uint8*>(s->pixels) + sy * s->pitch;
+  Uint8* dst = static_cast<Uint8*>(d->pixels) + dy * d->pitch;
+  if (!(s->flags & SDL_SRCCOLORKEY)) {
+    for (int y = 0; y < h; y++) std::memcpy(dst + y * d->pitch + dx, src + y * s->pitch + sx, w);
+    return true;
+  }
+  const Uint8 key = static_cast<Uint8>(s->format->colorkey);
+  const Runs& r = s_runs[slot];
+  if (!r.row_at || sr) {  // runs span the picture's whole width: for whole-picture blits
+    for (int y = 0; y < h; y++) copy_keyed(dst + y * d->pitch + dx, src + y * s->pitch + sx, w, key);
+    return true;
+  }
+  for (int y = 0; y < h; y++) {
+    for (int32_t k = r.row_at[sy + y]; k < r.row_at[sy + y + 1]; k++) {
+      const int a = std::max<int>(r.first[k], sx), b = std::min<int>(r.first[k] + r.len[k], sx + w);
+      if (a < b) std::memcpy(dst + y * d->pitch + dx + (a - sx), src + y * s->pitch + a, b - a);
+    }
+  }
+  return true;
+}
+
 int LoadBitmap(const char* path, int slot, int keyed) {
   if (!valid_slot(slot)) return -1;
   ReleaseBitmap(slot);
@@ -32,6 +180,8 @@ int LoadBitmap(const char* path, int slot, int keyed) {
   if (!conv) return -1;
   bitmap[slot] = conv;
   if (keyed) apply_color_key(conv, conv);
+  record_runs(slot);
+  s_palette_gen++;
   return 0;
 }
 
@@ -40,6 +190,8 @@ void ReleaseBitmap(int slot) {
   if (g_screen == bitmap[slot]) g_screen = g_surface_bakup, g_surface_bakup = nullptr;
   SDL_FreeSurface(bitmap[slot]);
   bitmap[slot] = nullptr;
+  drop_runs(slot);
+  s_palette_gen++;
 }
 
 void ReleaseAllBitmaps() {
@@ -51,11 +203,13 @@ void SetColorKey(int slot, int on) {
   if (!s) return;
   if (on == 0) SDL_SetColorKey(s, 0, 0);
   else apply_color_key(s, s);
+  record_runs(slot);
 }
 
 void Blt(int slot, int x, int y) {
   SDL_Surface* s = slot_surface(slot);
   if (!s || !g_screen) return;
+  if (kit_blit(slot, s, nullptr, static_cast<Sint16>(x), static_cast<Sint16>(y))) return;
   SDL_Rect dst = {static_cast<Sint16>(x), static_cast<Sint16>(y), 0, 0};
   SDL_BlitSurface(s, nullptr, g_screen, &dst);
 }
@@ -64,6 +218,7 @@ void BltRect(int slot, int dstX, int dstY, int srcX, int srcY, int w, int h) {
   SDL_Surface* s = slot_surface(slot);
   if (!s || !g_screen || w <= 0 || h <= 0) return;
   SDL_Rect src = {static_cast<Sint16>(srcX), static_cast<Sint16>(srcY), static_cast<Uint16>(w), static_cast<Uint16>(h)};
+  if (kit_blit(slot, s, &src, static_cast<Sint16>(dstX), static_cast<Sint16>(dstY))) return;
   SDL_Rect dst = {static_cast<Sint16>(dstX), static_cast<Sint16>(dstY), 0, 0};
   SDL_BlitSurface(s, &src, g_screen, &dst);
 }
@@ -73,6 +228,7 @@ void SetGscreenPalette(SDL_Surface* surface) {
   SDL_Palette* p = surface->format->palette;
   int n = p->ncolors < 256 ? p->ncolors : 256;
   SDL_SetPalette(g_screen, SDL_LOGPAL | SDL_PHYSPAL, p->colors, 0, n);
+  s_palette_gen++;
 }
 
 void SetPalette(int srcSlot, int dstSlot) {
@@ -81,6 +237,7 @@ void SetPalette(int srcSlot, int dstSlot) {
   if (!s || !d || !s->format->palette) return;
   int n = s->format->palette->ncolors < 256 ? s->format->palette->ncolors : 256;
   SDL_SetPalette(d, SDL_LOGPAL | SDL_PHYSPAL, s->format->palette->colors, 0, n);
+  s_palette_gen++;
 }
 
 void CreateSurface(int slot, int w, int h) {
@@ -92,6 +249,8 @@ void CreateSurface(int slot, int w, int h) {
   if (f->palette && s->format->palette)
     SDL_SetPalette(s, SDL_LOGPAL | SDL_PHYSPAL, f->palette->colors, 0, f->palette->ncolors);
   bitmap[slot] = s;
+  drop_runs(slot);
+  s_palette_gen++;
 }
 
 void SwapToSecondary(int slot) {
@@ -99,6 +258,7 @@ void SwapToSecondary(int slot) {
     // An empty slot redirects to nothing: drawing is dropped until the swap back.
     g_surface_bakup = g_screen;
     g_screen = slot_surface(slot);
+    if (valid_slot(slot)) drop_runs(slot);  // its pixels are about to change
   } else {
     g_screen = g_surface_bakup;
     g_surface_bakup = nullptr;
