@@ -80,6 +80,21 @@ TEST(SettingsTool, ChangesAreWhatTheGameReadsAndObeys) {
   EXPECT_EQ(RiseWithKey("space"), 0);
 }
 
+TEST(SettingsTool, MapAddsToTheKeysInUse) {
+  // A keys.conf without a usable line leaves the game on its built-in keys: the
+  // first map keeps them and adds the new one.
+  TestDir dir(false);
+  const char conf[] = "# my keys, some day\n";
+  WriteFileBytes("keys.conf", conf, sizeof conf - 1);
+  ASSERT_EQ(Settings("map w up"), 0);
+  std::string out;
+  ASSERT_EQ(Settings("keys", &out), 0);
+  EXPECT_NE(out.find("up      game key 0 (up)     keyboard: up, [8], w"), std::string::npos) << out;
+  EXPECT_NE(out.find("rotate  game key 12 (a)     keyboard: z"), std::string::npos) << out;
+  EXPECT_GT(ReadFileBytes("keys.conf").size(), sizeof conf);
+  EXPECT_EQ(std::string(ReadFileBytes("keys.conf").data(), sizeof conf - 1), conf);
+}
+
 TEST(SettingsTool, RefusesBadRequestsAndForeignFiles) {
   TestDir dir(false);
   ASSERT_EQ(Settings("set volume 90"), 0);

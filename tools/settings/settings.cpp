@@ -283,7 +283,6 @@ int cmd_map(const char* keyName, const char* target) {
     fprintf(stderr, "tumblegate-settings: \"%s\" is no game key (0-19, up left down right start select l r a b x y volup voldown click quit, or none)\n", target);
     return 2;
   }
-  // The file as it is, or the built-in table written out when there is none yet.
   std::vector<std::string> lines;
   bool fromFile = false;
   if (FILE* f = fopen(kKeys, "r")) {
@@ -296,10 +295,12 @@ int cmd_map(const char* keyName, const char* target) {
     if (!line.empty()) lines.push_back(line + "\n");
     fclose(f);
   }
-  if (lines.empty()) {
-    lines.push_back(kKeysHeader);
-    for (const Entry& e : current_map(&fromFile))
-      lines.push_back(std::string(KeyCodeName(e.code)) + " = " + KeyIndexName(e.key) + "\n");
+  // While the game uses its built-in table (no file, or no usable line in it), the
+  // table is written out first, so that the change adds to the keys the player has.
+  const std::vector<Entry> now = current_map(&fromFile);
+  if (!fromFile) {
+    if (lines.empty()) lines.push_back(kKeysHeader);
+    for (const Entry& e : now) lines.push_back(std::string(KeyCodeName(e.code)) + " = " + KeyIndexName(e.key) + "\n");
   }
   // Every line for this key goes; the new one takes the place of the first.
   std::string text;
