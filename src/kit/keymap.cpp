@@ -24,19 +24,31 @@ static const char* const kSysKeyNames[SK_COUNT] = {
   "z", "x", "c", "f1", "f2", "escape",
 };
 
+#if SDL_MAJOR_VERSION >= 2
+// Over SDL 2 (the browser build) a key number is a scancode, named by SDL 2.
+enum { KEY_CODES = SDL_NUM_SCANCODES };
+static const char* sdl_key_name(int code) { return SDL_GetScancodeName(static_cast<SDL_Scancode>(code)); }
+#else
+enum { KEY_CODES = SDLK_LAST };
+static const char* sdl_key_name(int code) {
+  const char* n = SDL_GetKeyName(static_cast<SDLKey>(code));
+  return n && strcmp(n, "unknown key") != 0 ? n : "";
+}
+#endif
+
 int KeyCodeFromName(const char* name) {
   if (!name || !*name) return -1;
-  for (int code = 1; code < SDLK_LAST; code++) {
-    const char* n = SDL_GetKeyName(static_cast<SDLKey>(code));
-    if (n && strcmp(n, "unknown key") != 0 && strcasecmp(n, name) == 0) return code;
+  for (int code = 1; code < KEY_CODES; code++) {
+    const char* n = sdl_key_name(code);
+    if (n && *n && strcasecmp(n, name) == 0) return code;
   }
   return -1;
 }
 
 const char* KeyCodeName(int code) {
-  if (code <= 0 || code >= SDLK_LAST) return "";
-  const char* n = SDL_GetKeyName(static_cast<SDLKey>(code));
-  return n && strcmp(n, "unknown key") != 0 ? n : "";
+  if (code <= 0 || code >= KEY_CODES) return "";
+  const char* n = sdl_key_name(code);
+  return n ? n : "";
 }
 
 int KeyIndexFromName(const char* s) {
