@@ -2,6 +2,9 @@
 // player with its pop-ups, snack counter, HUD, and the map viewer's free camera.
 #include "act/act.h"
 
+#include <algorithm>
+
+#include "kit/act_gfx.h"
 #include "kit/dconv.h"
 #include "kit/function.h"
 #include "shell/init.h"
@@ -32,21 +35,32 @@ void bg_disp() {
 }
 
 // The columns and rows of the play field a tile pass visits: the whole field for the
-// snapshot, else the cells inside the visible window (the same cells the window test
-// would keep, without visiting the others).
+// snapshot, else the cells inside the visible window; of those, only the cells that
+// overlap the drawing target's clip rectangle, as the others would draw nothing.
 static void visible_range(int* c0, int* c1, int* r0, int* r1) {
   int n = MapInfo[MI_ROWS];
+  auto lo = [](int v) { return v <= 0 ? 0 : (v + CELL - 1) / CELL; };   // 32c >= v
+  auto hi = [](int v) { return v < 0 ? -1 : v / CELL; };                 // 32c <= v
   if (bak_alldrow == 1) {
     *c0 = *r0 = 0;
     *c1 = *r1 = n - 1;
-    return;
+  } else {
+    *c0 = lo(d_x - VIEW_MARGIN);
+    *c1 = hi(d_x + VIEW_W);
+    *r0 = lo(d_y - VIEW_MARGIN);
+    *r1 = hi(d_y + VIEW_H);
   }
-  auto lo = [](int v) { return v <= 0 ? 0 : (v + CELL - 1) / CELL; };   // 32c >= v
-  auto hi = [](int v) { return v < 0 ? -1 : v / CELL; };                 // 32c <= v
-  *c0 = lo(d_x - VIEW_MARGIN);
-  *c1 = hi(d_x + VIEW_W);
-  *r0 = lo(d_y - VIEW_MARGIN);
-  *r1 = hi(d_y + VIEW_H);
+  // Cells at 32c - d_x overlap the clip [x, x + w) when 32c > x + d_x - 32 and
+  // 32c < x + w + d_x. Far-off cameras are left alone: their blit places wrap.
+  enum { NEAR = 16384 };
+  int x, y, w, h;
+  GetDrawClip(&x, &y, &w, &h);
+  if (w > 0 && h > 0 && d_x > -NEAR && d_x < NEAR && d_y > -NEAR && d_y < NEAR) {
+    *c0 = std::max(*c0, lo(x + d_x - CELL + 1));
+    *c1 = std::min(*c1, hi(x + w - 1 + d_x));
+    *r0 = std::max(*r0, lo(y + d_y - CELL + 1));
+    *r1 = std::min(*r1, hi(y + h - 1 + d_y));
+  }
   if (*c1 > n - 1) *c1 = n - 1;
   if (*r1 > n - 1) *r1 = n - 1;
 }

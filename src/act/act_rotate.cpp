@@ -66,8 +66,14 @@ void rot_step() {
   if (view >= FULL_TURN) view -= FULL_TURN;
 }
 
+// The turned snapshot is drawn centred on the screen, so at any angle the screen shows
+// only the snapshot's pixels within 200 (the screen's half diagonal) of its centre:
+// its middle 400x400 square. Only that square is filled and drawn into.
+enum { TURNED_SIDE = 400, TURNED_AT = (SNAP_SIDE - TURNED_SIDE) / 2 };
+
 void bak_make() {
   SwapToSecondary(SLOT_SNAPSHOT);
+  SetDrawClip(TURNED_AT, TURNED_AT, TURNED_SIDE, TURNED_SIDE);
   FillRect(0, 0, SNAP_SIDE, SNAP_SIDE,
            MapSlotColor(SLOT_SNAPSHOT, kSnapshotFill[0], kSnapshotFill[1], kSnapshotFill[2]));
   int sx = d_x, sy = d_y;
@@ -84,6 +90,7 @@ void bak_make() {
   p_jump_f_disp();
   p_shot_f2_disp();
   p_shot_f_disp();
+  SetDrawClip(0, 0, 0, 0);
   SwapToSecondary(SLOT_SNAPSHOT);
   d_x = sx;
   d_y = sy;

@@ -1,4 +1,4 @@
-// Colour lookup in an image slot's pixel format.
+// Colour lookup in an image slot's pixel format; the drawing target's clip rectangle.
 #include "kit/act_gfx.h"
 
 #include <SDL.h>
@@ -9,4 +9,21 @@ int MapSlotColor(int slot, int r, int g, int b) {
   if (slot < 0 || slot >= BITMAP_SLOTS || !bitmap[slot]) return -1;
   return static_cast<int>(SDL_MapRGB(bitmap[slot]->format, static_cast<Uint8>(r), static_cast<Uint8>(g),
                                      static_cast<Uint8>(b)));
+}
+
+void SetDrawClip(int x, int y, int w, int h) {
+  if (!g_screen) return;
+  if (w <= 0 || h <= 0) {
+    SDL_SetClipRect(g_screen, nullptr);
+    return;
+  }
+  SDL_Rect r = {static_cast<Sint16>(x), static_cast<Sint16>(y), static_cast<Uint16>(w), static_cast<Uint16>(h)};
+  SDL_SetClipRect(g_screen, &r);
+}
+
+void GetDrawClip(int* x, int* y, int* w, int* h) {
+  *x = *y = *w = *h = 0;
+  if (!g_screen) return;
+  const SDL_Rect& r = g_screen->clip_rect;
+  *x = r.x, *y = r.y, *w = r.w, *h = r.h;
 }

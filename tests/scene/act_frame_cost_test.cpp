@@ -32,9 +32,10 @@ StageFile RopeStage() {
   st.floor(74);
   for (int r = 0; r < 75; r++) st.set(2, r, 105);
   for (int c = 3; c < 30; c += 4) st.set(c, 66, 301 + c % 5);
-  for (int r = 50; r < 75; r++)
-    for (int c = 0; c < 30; c++)
-      if ((r + c) % 5 == 0) st.map2[100 * r + c] = (c % 2 ? 102 : 303);
+  // Decoration all over, so that the turning snapshot shows pixels out to its edges.
+  for (int r = 0; r < 75; r++)
+    for (int c = 0; c < 75; c++)
+      if ((r + 2 * c) % 3 == 0) st.map2[100 * r + c] = (c % 2 ? 102 : 303);
   st.start(5, 1);
   const int hanging[] = {201, 301, 401, 202};
   for (int i = 0; i < 4; i++) {
@@ -80,7 +81,7 @@ TEST(ActFrameCost, PlayAndTurnFramesDrawTheSameScreensWithoutAllocating) {
   EXPECT_EQ(turning, 18);
   EXPECT_GT(roped, 0);
   EXPECT_EQ(allocs, 0);
-  EXPECT_EQ(screens, 0x2150cf65334d39d7ull);
+  EXPECT_EQ(screens, 0x88f74dc13bae3b2bull);
 }
 
 }  // namespace

@@ -56,4 +56,39 @@ TEST(KitRotate, ScreensMatchTheEarlierRotation) {
   TearDownProgram();
 }
 
+// A 640x640 snapshot turned about the screen's centre shows, at every angle, only
+// its middle 400x400 square (the turn's snapshot draws nothing else): paint outside
+// the square and the screens stay the same; paint outside a square one pixel smaller
+// on each side and some screen changes.
+TEST(KitRotate, TheScreenShowsOnlyTheSnapshotsMiddleSquare) {
+  TestDir dir(false);
+  WriteTestPalette();
+  WriteSheet("image/snap.bmp", 640, 640, [](int x, int y) { return 1 + (x * 5 + y * 3) % 200; });
+  StartProgram();
+  auto screens = [] {
+    uint64_t h = kFnvBasis;
+    for (int angle = 0; angle < 360; angle += 5) {
+      FillRect(0, 0, SCREEN_W, SCREEN_H, 250);
+      BltRectRotZoom(125, 160, 120, 0, 0, 640, 640, angle, 1.0, 0);
+      h = Fold(h);
+    }
+    return h;
+  };
+  auto paintOutside = [](int at, int side) {
+    SwapToSecondary(125);
+    FillRect(0, 0, 640, at, 240);
+    FillRect(0, at + side, 640, 640, 240);
+    FillRect(0, 0, at, 640, 240);
+    FillRect(at + side, 0, 640, 640, 240);
+    SwapToSecondary(125);
+  };
+  ASSERT_EQ(LoadBitmap("image/snap.bmp", 125, 1), 0);
+  const uint64_t whole = screens();
+  paintOutside(120, 400);
+  EXPECT_EQ(screens(), whole);
+  paintOutside(121, 398);
+  EXPECT_NE(screens(), whole);
+  TearDownProgram();
+}
+
 }  // namespace
