@@ -1,15 +1,10 @@
-// Colour lookup in an image slot's pixel format; the drawing target's clip rectangle.
+// The drawing target's clip rectangle (the colour lookup of act_gfx.h lives beside
+// the slots, in function_gfx.cpp).
 #include "kit/act_gfx.h"
 
 #include <SDL.h>
 
 #include "kit/function.h"
-
-int MapSlotColor(int slot, int r, int g, int b) {
-  if (slot < 0 || slot >= BITMAP_SLOTS || !bitmap[slot]) return -1;
-  return static_cast<int>(SDL_MapRGB(bitmap[slot]->format, static_cast<Uint8>(r), static_cast<Uint8>(g),
-                                     static_cast<Uint8>(b)));
-}
 
 void SetDrawClip(int x, int y, int w, int h) {
   if (!g_screen) return;

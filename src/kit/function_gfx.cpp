@@ -1,12 +1,15 @@
 // Image slots and everything that draws into g_screen: blits, the rotated blit,
-// points and three-pixel lines, digit strips.
+// points and three-pixel lines, digit strips, colour lookup in a slot's format.
 #include "kit/function.h"
 
 #include <SDL.h>
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+
+#include "kit/act_gfx.h"
 
 SDL_Surface* g_surface_bakup;
 SDL_Surface* bitmap[BITMAP_SLOTS];
@@ -168,6 +171,21 @@ static bool kit_blit(int slot, SDL_Surface* s, const SDL_Rect* sr, int dx, int d
     }
   }
   return true;
+}
+
+// Colour lookup in a slot's format. The answer for the last colour asked of each
+// slot is kept until the slot or a palette changes: the stage asks for its rope
+// colour every frame.
+static struct { unsigned gen; uint32_t rgb; int value; } s_color[BITMAP_SLOTS];
+
+int MapSlotColor(int slot, int r, int g, int b) {
+  if (!valid_slot(slot) || !bitmap[slot]) return -1;
+  const uint32_t rgb = (static_cast<uint32_t>(r & 0xFF) << 16) | ((g & 0xFF) << 8) | (b & 0xFF);
+  if (s_color[slot].gen == s_palette_gen && s_color[slot].rgb == rgb) return s_color[slot].value;
+  const int v = static_cast<int>(SDL_MapRGB(bitmap[slot]->format, static_cast<Uint8>(r), static_cast<Uint8>(g),
+                                            static_cast<Uint8>(b)));
+  s_color[slot] = {s_palette_gen, rgb, v};
+  return v;
 }
 
 int LoadBitmap(const char* path, int slot, int keyed) {
@@ -413,10 +431,13 @@ void pointSDLsurface(int32_t x, int32_t y, int32_t pixel) {
 
 // Thick line: one pixel at the first end point, then 3x3 blocks along a
 // Bresenham walk that always runs from the end with the smaller major coordinate.
-void drawGRPline(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t pixel) {
+// Every pixel is kept to columns 0-319 and rows 0-239 of the target, whatever its
+// size. Into an 8-bit target the blocks are clipped once each and written straight
+// into its pixels (locked once for the whole line); other targets go point by point.
+static void line_walk(int32_t x1, int32_t y1, int32_t x2, int32_t y2,
+                      void (*block)(void*, int32_t major, int32_t minor, bool xMajor), void* ctx) {
   const int32_t dx = std::abs((x2 >> 16) - (x1 >> 16));
   const int32_t dy = std::abs((y2 >> 16) - (y1 >> 16));
-  pointSDLsurface(x1, y1, pixel);
   const bool xMajor = dx > dy;
   int32_t a0 = xMajor ? x1 : y1, b0 = xMajor ? y1 : x1;  // major, minor of end 1
   int32_t a1 = xMajor ? x2 : y2, b1 = xMajor ? y2 : x2;  // major, minor of end 2
@@ -426,20 +447,53 @@ void drawGRPline(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t pixel) 
   }
   const int32_t majorDelta = xMajor ? dx : dy;
   const int32_t minorDelta = xMajor ? dy : dx;
-  const int32_t step = b1 > b0 ? 0x10000 : -0x10000;
-  int32_t m = b0;
+  const int32_t step = b1 > b0 ? 1 : -1;
+  int32_t m = b0 >> 16;  // the minor pixel: the walk moves it by whole pixels
   int32_t e = majorDelta / 2;
   for (int32_t p = (a0 >> 16) + 1; p <= (a1 >> 16); p++) {
     e -= minorDelta;
     if (e < 0) { e += majorDelta; m += step; }
-    for (int i = -1; i <= 1; i++)
-      for (int j = -1; j <= 1; j++) {
-        const int32_t major = (p + i) * 0x10000;
-        const int32_t minor = m + j * 0x10000;
-        if (xMajor) pointSDLsurface(major, minor, pixel);
-        else pointSDLsurface(minor, major, pixel);
-      }
+    block(ctx, p, m, xMajor);
   }
+}
+
+static void point_block(void* ctx, int32_t major, int32_t minor, bool xMajor) {
+  const int32_t pixel = *static_cast<int32_t*>(ctx);
+  for (int i = -1; i <= 1; i++)
+    for (int j = -1; j <= 1; j++) {
+      const int64_t a = static_cast<int64_t>(major + i) * 0x10000, b = static_cast<int64_t>(minor + j) * 0x10000;
+      if (a < INT32_MIN || a > INT32_MAX || b < INT32_MIN || b > INT32_MAX) continue;
+      if (xMajor) pointSDLsurface(static_cast<int32_t>(a), static_cast<int32_t>(b), pixel);
+      else pointSDLsurface(static_cast<int32_t>(b), static_cast<int32_t>(a), pixel);
+    }
+}
+
+struct Canvas8 { Uint8* px; int pitch, w, h; Uint8 v; };
+
+static void canvas_block(void* ctx, int32_t major, int32_t minor, bool xMajor) {
+  const Canvas8& c = *static_cast<Canvas8*>(ctx);
+  const int32_t x = xMajor ? major : minor, y = xMajor ? minor : major;
+  const int32_t x0 = std::max<int32_t>(x - 1, 0), x1 = std::min<int32_t>(x + 1, c.w - 1);
+  const int32_t y0 = std::max<int32_t>(y - 1, 0), y1 = std::min<int32_t>(y + 1, c.h - 1);
+  for (int32_t yy = y0; yy <= y1; yy++)
+    for (int32_t xx = x0; xx <= x1; xx++) c.px[yy * c.pitch + xx] = c.v;
+}
+
+void drawGRPline(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t pixel) {
+  SDL_Surface* s = g_screen;
+  if (!s) return;
+  if (s->format->BytesPerPixel != 1) {
+    pointSDLsurface(x1, y1, pixel);
+    line_walk(x1, y1, x2, y2, point_block, &pixel);
+    return;
+  }
+  const bool lock = SDL_MUSTLOCK(s);
+  if (lock && SDL_LockSurface(s) < 0) return;
+  Canvas8 c = {static_cast<Uint8*>(s->pixels), s->pitch, std::min(s->w, static_cast<int>(SCREEN_W)),
+               std::min(s->h, static_cast<int>(SCREEN_H)), static_cast<Uint8>(pixel)};
+  if (x1 >= 0 && y1 >= 0 && (x1 >> 16) < c.w && (y1 >> 16) < c.h) c.px[(y1 >> 16) * c.pitch + (x1 >> 16)] = c.v;
+  line_walk(x1, y1, x2, y2, canvas_block, &c);
+  if (lock) SDL_UnlockSurface(s);
 }
 
 void BltNumericImage(int32_t value, int digits, int x, int y, int slot, int srcX, int srcY, int w, int h) {
