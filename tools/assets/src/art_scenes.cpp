@@ -355,20 +355,29 @@ Img stageselect_layout() {
   return c;
 }
 
+// The cursor (x 40..55, y 52 + 8 row, EXIT row 15 at y 172) is drawn over this
+// picture, so the panels stay solid under it. Labels start at x 60, clear of the
+// cursor column. The second world's totals (y 160, 168) need the rows down to
+// y 176, so there the EXIT row shares the main panel, set off on an inset band,
+// instead of a panel of its own that the totals would run into.
 Img option_layout(bool world2) {
   Img c = img_new(320, 240);
-  panel(c, 24, 12, 272, world2 ? 172 : 132, NAVY, 1);
+  if (world2) {
+    panel(c, 24, 12, 272, 184, NAVY, 1);
+    line(c, 40, 148, 279, 148, R(NAVY, 3));
+    fill_rect(c, 30, 176, 260, 16, R(NAVY, 0));
+    line(c, 30, 176, 289, 176, R(NAVY, 3));
+  } else {
+    panel(c, 24, 12, 272, 132, NAVY, 1);
+    panel(c, 24, 170, 272, 20, NAVY, 1);
+  }
   heading(c, 160, 18, "OPTIONS", SKY);
   const char* rows[6] = {"MUSIC TEST", "SOUND TEST", "UP KEY JUMPS", "QUICK START", "GALLERY", "ENDING"};
   for (int r = 0; r < 6; ++r) label(c, 60, 56 + 8 * r, rows[r]);
-  panel(c, 24, 170, 272, 20, NAVY, 1);
-  label(c, 60, 176, "EXIT");
-  fill_rect(c, 40, 170, 16, 20, 0);
-  for (int r = 0; r < 6; ++r) fill_rect(c, 40, 52 + 8 * r, 16, 16, 0);
-  fill_rect(c, 40, 52, 16, 64, 0);
-  label(c, 40, 112, "PLAY TIME");
-  label(c, 40, 120, world2 ? "WORLD 1 TOTAL" : "TOTAL TIME");
-  label(c, 40, 128, "TOTAL TURNS");
+  label(c, 60, world2 ? 177 : 176, "EXIT");
+  label(c, 60, 112, "PLAY TIME");
+  label(c, 60, 120, world2 ? "WORLD 1 TOTAL" : "TOTAL TIME");
+  label(c, 60, 128, "TOTAL TURNS");
   auto seps = [&](int y) {
     for (int k = 0; k < 2; ++k) {
       fill_rect(c, 222 + 30 * k, y + 2, 2, 2, R(CREAM, 7));
@@ -378,8 +387,8 @@ Img option_layout(bool world2) {
   seps(112);
   seps(120);
   if (world2) {
-    label(c, 40, 160, "WORLD 2 TOTAL");
-    label(c, 40, 168, "TOTAL TURNS");
+    label(c, 60, 160, "WORLD 2 TOTAL");
+    label(c, 60, 168, "TOTAL TURNS");
     seps(160);
   }
   label_c(c, 160, 226, "LEFT/RIGHT: CHANGE   OK: SELECT");
@@ -453,7 +462,8 @@ Img gallery(int n) {
       break;
     }
     case 1:
-      for (int cat = 1; cat <= 6; ++cat) blit(c, scaled_snack(cat, cat, 1), 20 + (cat - 1) * 48, 150);
+      // 64-pixel figures standing above the caption line
+      for (int cat = 1; cat <= 6; ++cat) blit(c, scaled_snack(cat, cat, 1), 20 + (cat - 1) * 48, 136);
       label_c(c, 160, 210, "THE SNACK FAMILY");
       break;
     case 2:
@@ -531,7 +541,13 @@ void icon_night(Img& c, int k) {
   static const int ramps[10] = {CREAM, GOLD, ORANGE, LILAC, SKY, RED, GOLD, PINK, MINT, CREAM};
   int r = ramps[k];
   switch (k % 5) {
-    case 0: ball(c, 16, 16, 10, 10, r, 6); ball(c, 21, 12, 9, 9, NAVY, 2, 0); break;  // moon
+    case 0: {  // crescent moon: the disc with a bite taken out (left transparent)
+      ball(c, 16, 16, 10, 10, r, 6);
+      for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x)
+          if ((x + 0.5 - 21) * (x + 0.5 - 21) + (y + 0.5 - 12) * (y + 0.5 - 12) < 81) put(c, x, y, 0);
+      break;
+    }
     case 1: { double p[20]; for (int i = 0; i < 10; ++i) { double a = -kPi / 2 + i * kPi / 5, rr = (i & 1) ? 4.5 : 11; p[2 * i] = 16 + std::cos(a) * rr; p[2 * i + 1] = 17 + std::sin(a) * rr; } fill_poly(c, p, 10, R(r, 5)); break; }
     case 2: bevel_box(c, 10, 8, 12, 18, METAL, 3, 1); fill_rect(c, 12, 10, 8, 14, R(r, 6)); capsule(c, 16, 3, 16, 8, 1, METAL, 4, 1); break;  // lantern
     case 3: capsule(c, 16, 10, 16, 26, 5, r, 5, 2); ball(c, 16, 8, 2, 3, GOLD, 6, 1); break;  // candle
@@ -563,12 +579,11 @@ Img make_background(int area) {
   }
 }
 
+// The icon is the object alone on a transparent cell: the HUD uncovers it from the
+// left as snacks are caught, and the clear flies it across the banners, so an
+// opaque card would show as a coloured strip and hide the banner text.
 Img make_stage_icon(int k) {
   int area = k / 10, i = k % 10;
-  static const int cards[5] = {LEAF, CORAL, DEEP, NAVY, SKY};
-  Img c = img_new(32, 32);
-  // card: area colour with a lit rim
-  bevel_box(c, 0, 0, 32, 32, cards[area], 3, 1);
   Img art = img_new(32, 32);
   switch (area) {
     case 0: icon_fruit(art, i); break;
@@ -578,9 +593,7 @@ Img make_stage_icon(int k) {
     default: icon_sky(art, i); break;
   }
   outline(art, OUTLINE);
-  blit(c, art, 0, 0);
-  rect_frame(c, 0, 0, 32, 32, OUTLINE);
-  return c;
+  return art;
 }
 
 void gen_scenes() {

@@ -118,11 +118,45 @@ Img clear_screen(int kind) {
   return c;
 }
 
+// The 20x20 star of the results: its points span rows 0..15, so drawn at a row
+// pair's top it sits centred on the pair (the game draws it at y 138, 154, 170
+// beside rows 8 pixels apart).
+Img star20(int ramp, bool lit) {
+  Img s = img_new(20, 20);
+  double pts[20];
+  for (int k = 0; k < 10; ++k) {
+    double a = -kPi / 2 + k * kPi / 5, r = (k & 1) ? 3.4 : 8.2;
+    pts[2 * k] = 10 + std::cos(a) * r;
+    pts[2 * k + 1] = 8.8 + std::sin(a) * r;
+  }
+  fill_poly(s, pts, 10, R(ramp, lit ? 5 : 3));
+  if (lit) {
+    for (int y = 0; y < 20; ++y)
+      for (int x = 0; x < 20; ++x)
+        if (get(s, x, y) && (x + y < 16)) put(s, x, y, R(ramp, 6));
+    put(s, 8, 6, WHITE);
+  }
+  outline(s, lit ? OUTLINE : R(NAVY, 0));
+  return s;
+}
+
+// The game prints the values at rows y 138, 146 (time and its target), 154, 162
+// (turns and target) and 170 (secret), and its stars at y 138, 154 and 170. Each
+// group gets a band of its own with the star socket centred on it; the target
+// rows are printed dimmer, so the five close rows read as three.
 Img results_panel() {
   Img c = img_new(320, 240);
   panel(c, 12, 130, 296, 62, NAVY, 2);
+  for (int g = 0; g < 3; ++g) {
+    const int y = 137 + 16 * g;
+    fill_rect(c, 16, y, 288, 16, R(NAVY, g == 1 ? 2 : 1));
+    if (g > 0) line(c, 16, y, 303, y, R(NAVY, 3));
+  }
   const char* labels[5] = {"CLEAR TIME", "TARGET", "TURNS", "TARGET", "SECRET"};
-  for (int i = 0; i < 5; ++i) label(c, 48, 138 + 8 * i, labels[i]);
+  for (int i = 0; i < 5; ++i) {
+    if (i == 1 || i == 3) text(c, 56, 138 + 8 * i, labels[i], R(CREAM, 5), OUTLINE);
+    else label(c, 48, 138 + 8 * i, labels[i]);
+  }
   // time separators
   for (int row = 0; row < 2; ++row)
     for (int k = 0; k < 2; ++k) {
@@ -130,19 +164,8 @@ Img results_panel() {
       fill_rect(c, x, y + 2, 2, 2, cream());
       fill_rect(c, x, y + 5, 2, 2, cream());
     }
-  // empty star sockets where earned stars appear
-  for (int i = 0; i < 3; ++i) {
-    Img s = img_new(20, 20);
-    double pts[20];
-    for (int k = 0; k < 10; ++k) {
-      double a = -kPi / 2 + k * kPi / 5, r = (k & 1) ? 3.5 : 8.5;
-      pts[2 * k] = 10 + std::cos(a) * r;
-      pts[2 * k + 1] = 10.5 + std::sin(a) * r;
-    }
-    fill_poly(s, pts, 10, R(NAVY, 3));
-    outline(s, R(NAVY, 1));
-    blit(c, s, 20, 138 + 16 * i);
-  }
+  // empty star sockets exactly under the stars the game draws
+  for (int i = 0; i < 3; ++i) blit(c, star20(NAVY, false), 20, 138 + 16 * i);
   return c;
 }
 
@@ -317,21 +340,7 @@ Img scl() {
       if (on) put(c, x + 1, y + 2, WHITE);
     }
   }
-  // star 20x20
-  Img s = img_new(20, 20);
-  double pts[20];
-  for (int k = 0; k < 10; ++k) {
-    double a = -kPi / 2 + k * kPi / 5, r = (k & 1) ? 3.8 : 9;
-    pts[2 * k] = 10 + std::cos(a) * r;
-    pts[2 * k + 1] = 10.5 + std::sin(a) * r;
-  }
-  fill_poly(s, pts, 10, R(GOLD, 5));
-  for (int y = 0; y < 20; ++y)
-    for (int x = 0; x < 20; ++x)
-      if (get(s, x, y) && (x + y < 18)) put(s, x, y, R(GOLD, 6));
-  put(s, 8, 7, WHITE);
-  outline(s, OUTLINE);
-  blit(c, s, 0, 128);
+  blit(c, star20(GOLD, true), 0, 128);
   return c;
 }
 
@@ -371,8 +380,7 @@ Img cutin_sheet() {
     rect_frame(m, 29, 29, 38, 38, R(GOLD, 6));
     rect_frame(m, 30, 30, 36, 36, R(GOLD, 3));
     rect_frame(m, 31, 31, 34, 34, OUTLINE);
-    fill_rect(m, 32, 32, 32, 32, R(NAVY, 1));
-    text(m, 45, 44, "?", R(NAVY, 4));
+    fill_rect(m, 32, 32, 32, 32, R(NAVY, 1));  // plain: the icon is uncovered over it
     for (int k = 0; k < 4; ++k) ball(m, k < 2 ? 21 : 74, (k & 1) ? 74 : 21, 2, 2, GOLD, 5, 1);
     blit(c, m, 0, 64);
   }

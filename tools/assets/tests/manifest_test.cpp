@@ -229,6 +229,40 @@ TEST(Pictures, EveryCellTheGameDrawsHoldsArt) {
   }
 }
 
+// Pictures the game draws other things over, checked where the two meet: the
+// options cursor column must not let the scrolling background through; the star
+// of the results sits centred on the two rows it marks; the stage icons are the object alone, no card (the HUD uncovers an
+// icon from the left and the clear flies it across the banners).
+TEST(Pictures, OverlaysMeetWhatTheGameDrawsOverThem) {
+  for (const char* path : {"image/title/option1.bmp", "image/title/option2.bmp"}) {
+    Surf s(path);
+    ASSERT_TRUE(s.s) << path;
+    int holes = 0;
+    for (int y : {52, 60, 68, 76, 84, 92, 100, 172})  // cursor rows 0..6 and the EXIT row
+      for (int j = y; j < y + 16; ++j)
+        for (int i = 40; i < 56; ++i) holes += s.at(i, j) == 0;
+    EXPECT_EQ(holes, 0) << path << ": the background shows through the cursor column";
+  }
+  // The star is drawn at the top of a pair of 8-pixel rows: its art must be
+  // centred on the pair (rows 0..15 of its cell) within a pixel.
+  Surf star("image/title/scl.bmp");
+  ASSERT_TRUE(star.s);
+  int top = -1, bottom = -1;
+  for (int j = 0; j < 20; ++j)
+    if (star.has_art(0, 128 + j, 20, 1)) {
+      if (top < 0) top = j;
+      bottom = j;
+    }
+  EXPECT_LE(std::abs(top + bottom - 15), 1) << "star rows " << top << ".." << bottom;
+  Surf icons("image/player/cutin.bmp");
+  ASSERT_TRUE(icons.s);
+  for (int k = 0; k < 50; ++k) {
+    const int x = 32 * (k % 10), y = 160 + 32 * (k / 10);
+    for (int c = 0; c < 4; ++c)
+      EXPECT_EQ(icons.at(x + (c & 1) * 31, y + (c >> 1) * 31), 0) << "stage icon " << k << " has a card";
+  }
+}
+
 TEST(Pictures, TileAndItemSheetsCoverEveryWorldAndTurn) {
   for (int w = 0; w <= 2; ++w) {
     std::string col = "image/map/map" + std::to_string(w) + "_1.bmp", deco = "image/map/map" + std::to_string(w) + "_2.bmp";
