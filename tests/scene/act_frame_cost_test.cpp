@@ -81,7 +81,8 @@ TEST(ActFrameCost, PlayAndTurnFramesDrawTheSameScreensWithoutAllocating) {
   EXPECT_EQ(turning, 18);
   EXPECT_GT(roped, 0);
   EXPECT_EQ(allocs, 0);
-  EXPECT_EQ(screens, 0x88f74dc13bae3b2bull);
+  // Depends on the art too: taken again when the HUD portrait window became plain.
+  EXPECT_EQ(screens, 0xf7ebf72f8a280320ull);
 }
 
 }  // namespace
