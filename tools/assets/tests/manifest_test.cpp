@@ -381,8 +381,11 @@ TEST(Sounds, MusicLengthsAreExactAndLoopsJoinWithoutAClick) {
 TEST(Generator, WritesTheSameBytesEveryTime) {
   const char* gen = std::getenv("TG_ASSETGEN");
   if (!gen) GTEST_SKIP() << "TG_ASSETGEN not set";
-  std::string tmp = ::testing::TempDir() + "tg_assets_again";
-  std::string cmd = "rm -rf '" + tmp + "' && '" + gen + "' '" + tmp + "' > /dev/null";
+  // A folder of its own: other builds on the machine run this test at the same time.
+  std::string tmpl = ::testing::TempDir() + "tg_assets_again_XXXXXX";
+  ASSERT_TRUE(mkdtemp(&tmpl[0])) << tmpl;
+  const std::string tmp = tmpl;
+  std::string cmd = "'" + std::string(gen) + "' '" + tmp + "' > /dev/null";
   ASSERT_EQ(std::system(cmd.c_str()), 0);
   std::string diff = "diff -r '" + root() + "/image' '" + tmp + "/image' > /dev/null && diff -r '" + root() + "/sound' '" + tmp +
                      "/sound' > /dev/null";
