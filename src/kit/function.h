@@ -83,8 +83,13 @@ void ResetGameFlag();
 int LoadGameFlag(const char* path);
 int SaveGameFlag(const char* path);
 void ResetGameFlag2();
+// A failed SaveGameFlag2 keeps the table: LoadGameFlag2 of the same path reads it
+// back for the rest of the run (until a save of that path succeeds).
 int LoadGameFlag2(const char* path);
 int SaveGameFlag2(const char* path);
+// Saves never leave a torn file where the folder allows a temporary file; a failed
+// save prints one line with the path and the reason on standard error.
 int SaveFile(const char* path, const void* data, int len);
 int LoadFile(const char* path, void* buf, int len);
+int LoadFilePart(const char* path, void* buf, int len);  // bytes read, or -1 (not opened)
 int GetConfig(const char* path, const char* key);

@@ -1,47 +1,210 @@
 // Flag tables, raw memory-image files and the debug key file. Files are raw dumps
-// of little-endian 32-bit arrays with no header. Writes go to a temporary file in
-// the same folder which then replaces the target, so a crash never leaves a torn file.
+// of little-endian 32-bit arrays with no header.
+//
+// Saving: the data goes to a temporary file in the target's folder, is flushed to
+// the disk and then renamed over the target, so a crash or a power loss never
+// leaves a torn file. Where the folder does not allow that (no temporary file can
+// be made or filled, the rename fails) the target is written in place. A file the
+// user made read-only is never replaced, and a symbolic link is written through to
+// its target rather than replaced by a plain file. Every failed save says so on
+// standard error with the path and the reason — the one thing the program reports
+// besides a failed video mode, because a lost save must not go unnoticed.
 #include "kit/function.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
 int32_t gameflag[GAMEFLAG_SIZE];
 int32_t gameflag2[GAMEFLAG_SIZE];
 
-int LoadFile(const char* path, void* buf, int len) {
+enum { PATH_MAX_LEN = 1024, MAX_LINKS = 40 };
+
+int LoadFilePart(const char* path, void* buf, int len) {
   FILE* f = fopen(path, "rb");
   if (!f) return -1;
-  if (len > 0) {
-    size_t got = fread(buf, 1, static_cast<size_t>(len), f);
-    (void)got;  // a short file leaves the rest of the buffer as it was
-  }
+  size_t got = 0;
+  if (len > 0) got = fread(buf, 1, static_cast<size_t>(len), f);  // a short file leaves the rest as it was
   fclose(f);
+  return static_cast<int>(got);
+}
+
+int LoadFile(const char* path, void* buf, int len) { return LoadFilePart(path, buf, len) < 0 ? -1 : 0; }
+
+static void report_failed_save(const char* path, int err) {
+  fprintf(stderr, "tumblegate: could not save %s: %s\n", path, strerror(err));
+}
+
+// Follows symbolic links from path to the file they finally name (which need not
+// exist yet); a relative link is taken from its own folder. 0, or an errno value.
+static int resolve_links(const char* path, char* out) {
+  if (snprintf(out, PATH_MAX_LEN, "%s", path) >= PATH_MAX_LEN) return ENAMETOOLONG;
+  for (int hops = 0; hops < MAX_LINKS; hops++) {
+    struct stat st;
+    if (lstat(out, &st) != 0 || !S_ISLNK(st.st_mode)) return 0;
+    char link[PATH_MAX_LEN];
+    ssize_t n = readlink(out, link, sizeof link - 1);
+    if (n < 0) return errno;
+    link[n] = '\0';
+    if (link[0] == '/') {
+      snprintf(out, PATH_MAX_LEN, "%s", link);
+      continue;
+    }
+    const char* slash = strrchr(out, '/');
+    int dirLen = slash ? static_cast<int>(slash - out) + 1 : 0;
+    char next[PATH_MAX_LEN];
+    if (snprintf(next, sizeof next, "%.*s%s", dirLen, out, link) >= PATH_MAX_LEN) return ENAMETOOLONG;
+    memcpy(out, next, sizeof next);
+  }
+  return ELOOP;
+}
+
+static int write_all(int fd, const void* data, int len) {
+  const char* p = static_cast<const char*>(data);
+  while (len > 0) {
+    ssize_t n = write(fd, p, static_cast<size_t>(len));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    p += n;
+    len -= static_cast<int>(n);
+  }
   return 0;
 }
 
+// Flushes a folder's entries, so a rename in it survives a power loss. Best effort.
+static void sync_folder(const char* file) {
+  const char* slash = strrchr(file, '/');
+  char dir[PATH_MAX_LEN];
+  if (!slash) snprintf(dir, sizeof dir, ".");
+  else snprintf(dir, sizeof dir, "%.*s", static_cast<int>(slash - file) + 1, file);
+  int fd = open(dir, O_RDONLY | O_DIRECTORY);
+  if (fd < 0) return;
+  fsync(fd);
+  close(fd);
+}
+
+// Writes a temporary file beside target, flushes it and renames it over target;
+// keepMode >= 0 gives it the permissions of the file it replaces. 0, or an errno
+// value (the temporary file is gone again).
+static int save_replacing(const char* target, const void* data, int len, int keepMode) {
+  char tmp[PATH_MAX_LEN];
+  if (snprintf(tmp, sizeof tmp, "%s.tmp", target) >= PATH_MAX_LEN) return ENAMETOOLONG;
+  int fd = open(tmp, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW, 0666);
+  if (fd < 0) return errno;
+  int err = write_all(fd, data, len);
+  if (!err && keepMode >= 0 && fchmod(fd, static_cast<mode_t>(keepMode)) != 0) err = errno;
+  if (!err && fsync(fd) != 0) err = errno;
+  if (close(fd) != 0 && !err) err = errno;
+  if (!err && rename(tmp, target) != 0) err = errno;
+  if (err) {
+    unlink(tmp);
+    return err;
+  }
+  sync_folder(target);
+  return 0;
+}
+
+// Writes target where it is: its folder entry, links and permissions stay.
+static int save_in_place(const char* target, const void* data, int len) {
+  int fd = open(target, O_WRONLY | O_CREAT, 0666);
+  if (fd < 0) return errno;
+  int err = write_all(fd, data, len);
+  struct stat st;
+  if (!err && fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+    if (ftruncate(fd, len) != 0) err = errno;
+    if (!err && fsync(fd) != 0) err = errno;
+  }
+  if (close(fd) != 0 && !err) err = errno;
+  return err;
+}
+
 int SaveFile(const char* path, const void* data, int len) {
-  char tmp[1024];
-  if (snprintf(tmp, sizeof tmp, "%s.tmp", path) >= static_cast<int>(sizeof tmp)) return -1;
-  FILE* f = fopen(tmp, "wb");
-  if (!f) return -1;
-  bool ok = len <= 0 || fwrite(data, 1, static_cast<size_t>(len), f) == static_cast<size_t>(len);
-  ok = (fflush(f) == 0) && ok;
-  ok = (fclose(f) == 0) && ok;
-  if (!ok || rename(tmp, path) != 0) {
-    remove(tmp);
+  if (len < 0) len = 0;
+  char target[PATH_MAX_LEN];
+  int err = resolve_links(path, target);
+  if (!err) {
+    struct stat st;
+    if (stat(target, &st) != 0) {
+      err = save_replacing(target, data, len, -1);
+      if (err) err = save_in_place(target, data, len);
+    } else if (S_ISREG(st.st_mode) && ((st.st_mode & 0222) == 0 || access(target, W_OK) != 0)) {
+      err = EACCES;  // made read-only: not ours to replace
+    } else if (!S_ISREG(st.st_mode) || st.st_nlink > 1) {
+      err = save_in_place(target, data, len);  // a device, or a file with other names
+    } else {
+      err = save_replacing(target, data, len, static_cast<int>(st.st_mode & 07777));
+      if (err) err = save_in_place(target, data, len);
+    }
+  }
+  if (err) {
+    report_failed_save(path, err);
     return -1;
   }
   return 0;
+}
+
+// Suspend tables whose save failed, by absolute path: a load of the same file later
+// in this run reads the table that was meant to be there, so an unwritable disk
+// never hands a stale record to the next scene.
+enum { KEPT_TABLES = 4 };
+static struct {
+  char path[PATH_MAX_LEN];
+  int32_t table[GAMEFLAG_SIZE];
+} s_kept[KEPT_TABLES];
+
+// path made absolute; empty when that does not fit.
+static void absolute_path(const char* path, char* out) {
+  char cwd[PATH_MAX_LEN];
+  int n;
+  if (path[0] == '/' || !getcwd(cwd, sizeof cwd)) n = snprintf(out, PATH_MAX_LEN, "%s", path);
+  else n = snprintf(out, PATH_MAX_LEN, "%.*s/%s", PATH_MAX_LEN / 2, cwd, path);
+  if (n < 0 || n >= PATH_MAX_LEN) out[0] = '\0';
+}
+
+// The entry kept for abs (an empty abs finds a free entry), or -1.
+static int kept_index(const char* abs) {
+  for (int i = 0; i < KEPT_TABLES; i++)
+    if (strcmp(s_kept[i].path, abs) == 0) return i;
+  return -1;
 }
 
 void ResetGameFlag() { memset(gameflag, 0, sizeof gameflag); }
 int LoadGameFlag(const char* path) { return LoadFile(path, gameflag, sizeof gameflag); }
 int SaveGameFlag(const char* path) { return SaveFile(path, gameflag, sizeof gameflag); }
 void ResetGameFlag2() { memset(gameflag2, 0, sizeof gameflag2); }
-int LoadGameFlag2(const char* path) { return LoadFile(path, gameflag2, sizeof gameflag2); }
-int SaveGameFlag2(const char* path) { return SaveFile(path, gameflag2, sizeof gameflag2); }
+
+int LoadGameFlag2(const char* path) {
+  char abs[PATH_MAX_LEN];
+  absolute_path(path, abs);
+  int k = kept_index(abs);
+  if (k < 0 || !abs[0]) return LoadFile(path, gameflag2, sizeof gameflag2);
+  memcpy(gameflag2, s_kept[k].table, sizeof gameflag2);
+  return 0;
+}
+
+int SaveGameFlag2(const char* path) {
+  int rc = SaveFile(path, gameflag2, sizeof gameflag2);
+  char abs[PATH_MAX_LEN];
+  absolute_path(path, abs);
+  if (!abs[0]) return rc;
+  int k = kept_index(abs);
+  if (rc == 0) {
+    if (k >= 0) s_kept[k].path[0] = '\0';
+    return 0;
+  }
+  if (k < 0) k = kept_index("");
+  if (k < 0) k = 0;  // more failing paths than entries: entry 0 is reused
+  memcpy(s_kept[k].path, abs, sizeof abs);
+  memcpy(s_kept[k].table, gameflag2, sizeof gameflag2);
+  return rc;
+}
 
 // The first line (or 255-byte piece of a longer line) containing key decides: the
 // digits right after its first '=' are the value; anything else gives 0. Values past

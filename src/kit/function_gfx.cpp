@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -188,9 +189,49 @@ int MapSlotColor(int slot, int r, int g, int b) {
   return v;
 }
 
+// Reads a BMP file's headers and refuses, before SDL allocates anything, a picture
+// whose sizes exceed a sane maximum or whose uncompressed rows do not fit in the
+// file: a few hostile header bytes must not cost gigabytes and seconds. Returns 1
+// when the picture may be handed to SDL's loader.
+static int bmp_header_ok(const char* path) {
+  enum { MAX_SIDE = 4096, MAX_PIXELS = 4096 * 2048, BI_RGB = 0, BI_BITFIELDS = 3 };
+  FILE* f = fopen(path, "rb");
+  if (!f) return 0;
+  unsigned char h[34];
+  size_t got = fread(h, 1, sizeof h, f);
+  long fileLen = fseek(f, 0, SEEK_END) == 0 ? ftell(f) : -1;
+  fclose(f);
+  if (got < 26 || fileLen < 0 || h[0] != 'B' || h[1] != 'M') return 0;
+  auto u16 = [&](size_t o) { return static_cast<int64_t>(h[o] | h[o + 1] << 8); };
+  auto u32 = [&](size_t o) { return u16(o) | u16(o + 2) << 16; };
+  const int64_t offset = u32(10), infoSize = u32(14);
+  int64_t w, hgt, bpp, compression = BI_RGB;
+  if (infoSize == 12) {  // the oldest header: 16-bit sizes
+    w = u16(18);
+    hgt = u16(20);
+    bpp = u16(24);
+  } else {
+    if (got < sizeof h) return 0;
+    w = static_cast<int32_t>(u32(18));
+    hgt = static_cast<int32_t>(u32(22));
+    bpp = u16(28);
+    if (infoSize >= 40) compression = u32(30);
+  }
+  if (hgt < 0) hgt = -hgt;  // top-down rows
+  if (w <= 0 || hgt <= 0 || w > MAX_SIDE || hgt > MAX_SIDE || w * hgt > MAX_PIXELS) return 0;
+  if (bpp <= 0 || bpp > 32) return 0;
+  if (compression == BI_RGB || compression == BI_BITFIELDS) {
+    // Every row is padded to 4 bytes; the last row may lack its padding.
+    const int64_t row = (w * bpp + 31) / 32 * 4;
+    if (offset + row * (hgt - 1) + (w * bpp + 7) / 8 > fileLen) return 0;
+  }
+  return 1;
+}
+
 int LoadBitmap(const char* path, int slot, int keyed) {
   if (!valid_slot(slot)) return -1;
   ReleaseBitmap(slot);
+  if (!bmp_header_ok(path)) return -1;
   SDL_Surface* loaded = SDL_LoadBMP_RW(SDL_RWFromFile(path, "rb"), 1);
   if (!loaded) return -1;
   SDL_Surface* conv = SDL_DisplayFormat(loaded);

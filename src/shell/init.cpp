@@ -4,7 +4,9 @@
 #include "shell/init.h"
 
 #include <SDL.h>
+#include <csignal>
 #include <cstdio>
+#include <cstring>
 
 #include "kit/function.h"
 #include "kit/sys.h"
@@ -26,8 +28,8 @@ static Uint32 video_flags(int argc) { return argc < 2 ? 0 : SDL_FULLSCREEN; }
 static const char* const kMenuDir = "/usr/gp2x";
 static const char* const kMenuPath = "/usr/gp2x/gp2xmenu";
 
-// Flag table defaults written when save/config cannot be opened: single entries,
-// then the per-stage record ranges.
+// Flag table defaults, taken for every entry save/config does not hold: single
+// entries, then the per-stage record ranges.
 static const struct { int index; int32_t value; } kDefaults[] = {
   {0, 0},                 // binding: up
   {1, 4},                 // binding: down
@@ -98,6 +100,9 @@ extern "C" int SDL_main(int argc, char* argv[]) {
 }
 
 void FunctionInit() {
+#ifdef SIGXFSZ
+  signal(SIGXFSZ, SIG_IGN);  // a file-size limit fails the write instead of killing the game
+#endif
   prvTickCount = 0;
   for (int i = 0; i < BITMAP_SLOTS; i++) bitmap[i] = nullptr;
   g_surface_bakup = nullptr;
@@ -105,13 +110,17 @@ void FunctionInit() {
   soundInitBuffer();
 }
 
+// The stored table over the defaults: entries a short file (cut by a power loss or
+// a copy) does not wholly hold keep their defaults, so a torn file never leaves
+// the volume at 0 or every binding on one key.
 void main_init_config() {
-  if (LoadGameFlag("save/config") == -1) {
-    ResetGameFlag();
-    for (const auto& d : kDefaults) gameflag[d.index] = d.value;
-    for (const auto& r : kDefaultRanges)
-      for (int i = r.first; i <= r.last; i++) gameflag[i] = r.value;
-  }
+  ResetGameFlag();
+  for (const auto& d : kDefaults) gameflag[d.index] = d.value;
+  for (const auto& r : kDefaultRanges)
+    for (int i = r.first; i <= r.last; i++) gameflag[i] = r.value;
+  static int32_t stored[GAMEFLAG_SIZE];
+  int got = LoadFilePart("save/config", stored, sizeof stored);
+  if (got > 0) memcpy(gameflag, stored, static_cast<size_t>(got) / sizeof stored[0] * sizeof stored[0]);
   gameflag[121] = 50;
   g_DebugDisp = GetConfig("debug.txt", "DebugDisp");
   g_DebugStageProduction = GetConfig("debug.txt", "DebugStageProduction");

@@ -222,8 +222,8 @@ TEST(ActReplay, MissingReplayAtAPlayBackStartReturnsToTheTitleAndSaves) {
 }
 
 // Replay and suspend files are replaced through a temporary file in the same folder:
-// when that cannot be written the old file stays whole, and the stage goes on.
-TEST(ActReplay, AFailedWriteLeavesThePreviousFileWhole) {
+// when that cannot be made the file is written in place, and the stage goes on.
+TEST(ActReplay, ABlockedTemporaryFileIsWrittenInPlace) {
   TestDir dir(false);
   FloorStage().write(1, 12);
   WriteSuspend(1, 12);
@@ -245,9 +245,11 @@ TEST(ActReplay, AFailedWriteLeavesThePreviousFileWhole) {
   };
   FlowResult r = RunFlow(run);
   EXPECT_EQ(r.nextScene, SCENE_ACT);
-  EXPECT_EQ(ReadFileInts("replay/1/replay_data_w_12.dat"), old);
-  EXPECT_EQ(ReadFileInts("replay/1/replay_data_12.dat").size(), 36000u);  // the others are written
-  EXPECT_EQ(ReadFileInts("save/item_wk.sav"), oldRecord);
+  std::vector<int32_t> latest = ReadFileInts("replay/1/replay_data_w_12.dat");
+  EXPECT_EQ(latest.size(), 36000u);
+  EXPECT_NE(latest, old);
+  EXPECT_EQ(latest, ReadFileInts("replay/1/replay_data_12.dat"));  // the same run, written normally
+  EXPECT_EQ(ReadFileInts("save/item_wk.sav"), std::vector<int32_t>(1024, 0));
   EXPECT_EQ(ReadFileInts("save/work.sav")[SAVE_STAGE], 13);
   EXPECT_LT(ReadFileInts("save/config")[GF_BEST_TIME + 12], 1105959);
 }

@@ -74,16 +74,28 @@ TEST(Shell, StoredTableIsKeptButTheHighestStageBecomesFifty) {
   EXPECT_EQ(cfg[201], 0) << "a file that opened gets no defaults";
 }
 
-TEST(Shell, ShortConfigKeepsZerosBeyondItsEnd) {
-  TestDir dir;
-  int32_t stored[10] = {0, 4, 2, 6, 12, 15, 14, 13, 10, 11};
-  WriteFileBytes("save/config", stored, sizeof stored);
-  EXPECT_EQ(RunProgram(kQuit, -1), 0);
-  auto cfg = ReadConfig();
-  ASSERT_EQ(cfg.size(), 1024u);
-  EXPECT_EQ(cfg[9], 11);
-  EXPECT_EQ(cfg[201], 0);
-  EXPECT_EQ(cfg[121], 50);
+// A torn save/config (empty after a power loss, cut while copied, cut inside an
+// entry) keeps the entries it wholly holds; every other entry takes its default, so
+// the volume, the bindings, the stage number and the records stay usable.
+TEST(Shell, ATornConfigKeepsWhatItHoldsAndDefaultsTheRest) {
+  const int32_t stored[10] = {0, 7, 2, 6, 12, 15, 14, 13, 10, 11};  // down moved to key 7
+  const size_t lengths[] = {0, 2, sizeof stored, sizeof stored + 2};
+  for (size_t len : lengths) {
+    TestDir dir;
+    std::vector<char> bytes(sizeof stored + 4, 0x55);
+    memcpy(bytes.data(), stored, sizeof stored);
+    WriteFileBytes("save/config", bytes.data(), len);
+    EXPECT_EQ(RunProgram(kQuit, -1), 0);
+    auto cfg = ReadConfig();
+    ASSERT_EQ(cfg.size(), 1024u) << len;
+    EXPECT_EQ(cfg[1], len >= sizeof stored ? 7 : 4) << len;
+    EXPECT_EQ(cfg[10], 8) << len << ": an entry cut short takes its default";
+    EXPECT_EQ(cfg[60], 128) << len;
+    EXPECT_EQ(cfg[120], 1) << len;
+    EXPECT_EQ(cfg[123], -1) << len;
+    EXPECT_EQ(cfg[250], 1105959) << len;
+    EXPECT_EQ(cfg[350], 99) << len;
+  }
 }
 
 #ifndef TG_GP2X
