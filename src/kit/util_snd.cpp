@@ -9,6 +9,9 @@
 
 #include <cstdio>
 
+#include <cstdio>
+#include <cstring>
+
 #ifdef TG_GP2X
 static const int kChunkSize = 128;   // low effect latency on the handheld
 #else
@@ -65,12 +68,40 @@ void soundLoadBuffer(int n, const char* path, int loops) {
   musicLoop[n] = loops;
 }
 
+// Effects are RIFF WAVE files. Refuses, before the mixer allocates anything, a file
+// that is not one or whose chunks claim more bytes than the file holds: a few
+// hostile header bytes must not cost gigabytes. Returns 1 when the file may be
+// handed to the mixer.
+static int wav_file_ok(const char* path) {
+  enum { MAX_BYTES = 64 << 20 };
+  FILE* f = fopen(path, "rb");
+  if (!f) return 0;
+  unsigned char h[12];
+  bool ok = fread(h, 1, sizeof h, f) == sizeof h && !memcmp(h, "RIFF", 4) && !memcmp(h + 8, "WAVE", 4);
+  long len = ok && fseek(f, 0, SEEK_END) == 0 ? ftell(f) : -1;
+  ok = ok && len > 0 && len <= MAX_BYTES;
+  for (long at = 12; ok && at + 8 <= len; ) {
+    ok = fseek(f, at, SEEK_SET) == 0 && fread(h, 1, 8, f) == 8;
+    const long chunk = static_cast<long>(h[4] | h[5] << 8 | h[6] << 16 | static_cast<uint32_t>(h[7]) << 24);
+    ok = ok && chunk <= len - at - 8;
+    at += 8 + chunk + (chunk & 1);  // chunks are padded to an even length
+  }
+  fclose(f);
+  return ok ? 1 : 0;
+}
+
 void soundLoadBufferSE(int n, const char* path) {
   if (!se_slot(n)) return;
   if (chunk[n]) { Mix_FreeChunk(chunk[n]); chunk[n] = nullptr; }
-  if (s_audioOpen) chunk[n] = Mix_LoadWAV_RW(SDL_RWFromFile(path, "rb"), 1);
+  if (s_audioOpen && wav_file_ok(path)) chunk[n] = Mix_LoadWAV_RW(SDL_RWFromFile(path, "rb"), 1);
   if (!chunk[n]) { sound_use = 0; return; }
   Mix_VolumeChunk(chunk[n], play_sevol);
+}
+
+void soundReleaseBuffer(int n) {
+  if (!music_slot(n) || !music[n]) return;
+  Mix_FreeMusic(music[n]);  // halts it first when it is playing
+  music[n] = nullptr;
 }
 
 void soundPlayBgm(int n) {

@@ -14,6 +14,7 @@ extern int32_t play_sevol;
 
 void soundInitBuffer();
 void soundLoadBuffer(int n, const char* path, int loops);
+void soundReleaseBuffer(int n);  // frees music slot n (a new track can then be loaded into it)
 void soundLoadBufferSE(int n, const char* path);
 void soundPlayBgm(int n);
 void soundStopBgm(int n);
