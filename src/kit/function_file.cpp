@@ -4,7 +4,7 @@
 // Saving: the data goes to a temporary file in the target's folder, is flushed to
 // the disk and then renamed over the target, so a crash or a power loss never
 // leaves a torn file. Where the folder does not allow that (no temporary file can
-// be made or filled, the rename fails) the target is written in place. A file the
+// be made, or the disk is full) the target is written in place. A file the
 // user made read-only is never replaced, and a symbolic link is written through to
 // its target rather than replaced by a plain file. Every failed save says so on
 // standard error with the path and the reason — the one thing the program reports
@@ -92,12 +92,14 @@ static void sync_folder(const char* file) {
 
 // Writes a temporary file beside target, flushes it and renames it over target;
 // keepMode >= 0 gives it the permissions of the file it replaces. 0, or an errno
-// value (the temporary file is gone again).
-static int save_replacing(const char* target, const void* data, int len, int keepMode) {
+// value (the temporary file is gone again); *made tells whether it could be made.
+static int save_replacing(const char* target, const void* data, int len, int keepMode, bool* made) {
+  *made = false;
   char tmp[PATH_MAX_LEN];
   if (snprintf(tmp, sizeof tmp, "%s.tmp", target) >= PATH_MAX_LEN) return ENAMETOOLONG;
   int fd = open(tmp, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW, 0666);
   if (fd < 0) return errno;
+  *made = true;
   int err = write_all(fd, data, len);
   if (!err && keepMode >= 0 && fchmod(fd, static_cast<mode_t>(keepMode)) != 0) err = errno;
   if (!err && fsync(fd) != 0) err = errno;
@@ -125,22 +127,30 @@ static int save_in_place(const char* target, const void* data, int len) {
   return err;
 }
 
+// Whether a failed replacement may fall back to writing in place: when no
+// temporary file could be made (a folder that cannot be written, a blocked name),
+// or when the disk is full and the file already has room for the new bytes. Any
+// other failure (a file-size limit, say) keeps the old file whole instead.
+static bool may_write_in_place(int err, bool tmpMade, bool exists, const struct stat& st, int len) {
+  if (!tmpMade) return true;
+  return (err == ENOSPC || err == EDQUOT) && exists && st.st_size >= len;
+}
+
 int SaveFile(const char* path, const void* data, int len) {
   if (len < 0) len = 0;
   char target[PATH_MAX_LEN];
   int err = resolve_links(path, target);
   if (!err) {
-    struct stat st;
-    if (stat(target, &st) != 0) {
-      err = save_replacing(target, data, len, -1);
-      if (err) err = save_in_place(target, data, len);
-    } else if (S_ISREG(st.st_mode) && ((st.st_mode & 0222) == 0 || access(target, W_OK) != 0)) {
+    struct stat st = {};
+    const bool exists = stat(target, &st) == 0;
+    if (exists && S_ISREG(st.st_mode) && ((st.st_mode & 0222) == 0 || access(target, W_OK) != 0)) {
       err = EACCES;  // made read-only: not ours to replace
-    } else if (!S_ISREG(st.st_mode) || st.st_nlink > 1) {
+    } else if (exists && (!S_ISREG(st.st_mode) || st.st_nlink > 1)) {
       err = save_in_place(target, data, len);  // a device, or a file with other names
     } else {
-      err = save_replacing(target, data, len, static_cast<int>(st.st_mode & 07777));
-      if (err) err = save_in_place(target, data, len);
+      bool made;
+      err = save_replacing(target, data, len, exists ? static_cast<int>(st.st_mode & 07777) : -1, &made);
+      if (err && may_write_in_place(err, made, exists, st, len)) err = save_in_place(target, data, len);
     }
   }
   if (err) {
