@@ -2,7 +2,8 @@
 # Installs what a fresh Debian machine lacks, builds everything and runs every test:
 #   1. the desktop build (game, tools, generated data, plug-ins) and its tests;
 #   2. the game and its tests under AddressSanitizer + UndefinedBehaviorSanitizer;
-#   3. the handheld program cross-built for ARM and tested under emulation — or,
+#   3. every fuzz target briefly (scripts/fuzz.sh; clang's libFuzzer);
+#   4. the handheld program cross-built for ARM and tested under emulation — or,
 #      where the ARM toolchain cannot be had, the handheld variant built for this
 #      machine with the same tests.
 # Ends with one line that adds up every test run. Compiles go through ccache, so a
@@ -60,6 +61,17 @@ cmake -S . -B build-asan -DTG_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug -DTG_GENERATE
   -DTG_RUNTIME_DIR="$ROOT/build/runtime" >/dev/null
 cmake --build build-asan -j"$JOBS"
 ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 run_ctest build-asan
+
+stage "fuzzing, briefly"
+# Every fuzz target for a few seconds from the seed corpus; one line per target.
+set +e
+fuzz_log=$(FUZZ_JOBS=$JOBS scripts/fuzz.sh 15 2>&1)
+rc=$?
+set -e
+echo "$fuzz_log"
+passed=$((passed + $(echo "$fuzz_log" | grep -c ', 0 findings$' || true)))
+failed=$((failed + $(echo "$fuzz_log" | grep -E '^fuzz [a-z]+:' | grep -vc ', 0 findings$' || true)))
+[ "$rc" -eq 0 ] || status=1
 
 arm_ran=0
 if [ -x scripts/arm-test.sh ]; then
