@@ -117,9 +117,9 @@ bool CanCreateIn(const char* dir) {
   return true;
 }
 
-// The program creates no folders and a save it cannot write is dropped without a
-// word: a missing save folder, and one that exists but refuses new files, where the
-// stored table must stay whole and no temporary file may be left behind.
+// The program creates no folders: with the save folder missing the table is not
+// saved. A folder that exists but refuses new files cannot hold a temporary file,
+// so the table is written in place: whole, the new contents, no temporary file.
 TEST(Shell, AnUnwritableSaveFolderIsIgnored) {
   {
     TestDir dir;
@@ -146,9 +146,10 @@ TEST(Shell, AnUnwritableSaveFolderIsIgnored) {
   (void)rc;
   chmod("save", 0755);
   if (!unwritable) GTEST_SKIP() << "no way to make a folder unwritable here";
-  auto bytes = ReadFileBytes("save/config");
-  ASSERT_EQ(bytes.size(), sizeof stored);
-  EXPECT_EQ(memcmp(bytes.data(), stored, sizeof stored), 0);
+  auto cfg = ReadConfig();
+  ASSERT_EQ(cfg.size(), 1024u);
+  EXPECT_EQ(cfg[300], 1234567);
+  EXPECT_EQ(cfg[121], 50) << "this run's table";
   EXPECT_TRUE(ReadFileBytes("save/config.tmp").empty());
 }
 
