@@ -22,6 +22,19 @@
 #include "kit/sys_script.h"
 #include "shell/init.h"
 
+// AddressSanitizer holds freed memory back in its quarantine (a few hundred MB), so
+// resident memory says nothing about leaks there: such builds report it unjudged.
+#if defined(__SANITIZE_ADDRESS__)
+#define TG_SOAK_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TG_SOAK_ASAN 1
+#endif
+#endif
+#ifndef TG_SOAK_ASAN
+#define TG_SOAK_ASAN 0
+#endif
+
 namespace {
 
 typedef std::chrono::steady_clock Clock;
@@ -152,7 +165,7 @@ int main(int argc, char** argv) {
   sample("end");
   printf("soak memory: %ld MB after the first run, %ld MB peak, %ld MB at the end\n", s_firstRss, s_peakRss,
          s_lastRss);
-  if (s_runs > 1 && s_lastRss - s_firstRss > s_maxGrowthMb) {
+  if (!TG_SOAK_ASAN && s_runs > 1 && s_lastRss - s_firstRss > s_maxGrowthMb) {
     fprintf(stderr, "soak: memory grew by %ld MB\n", s_lastRss - s_firstRss);
     failures++;
   }
