@@ -3,7 +3,6 @@
 #include "kit/function.h"
 
 #include <cstdio>
-#include <cstring>
 
 #include "kit/keymap.h"
 #include "kit/sys.h"
@@ -98,39 +97,11 @@ static int32_t s_keymap[KEYMAP_MAX][2];  // SDL key number, key index
 static int s_keymapCount = -1;           // -1: the built-in table is in use
 
 void KeyMapLoad(const char* path) {
-  s_keymapCount = -1;
-  FILE* f = fopen(path, "r");
-  if (!f) return;
-  char line[256];
-  int lineNo = 0, count = 0;
-  while (fgets(line, sizeof line, f)) {
-    lineNo++;
-    const char* why = nullptr;
-    int code = 0, key = 0, r;
-    if (!strchr(line, '\n') && !feof(f)) {
-      int c;
-      while ((c = fgetc(f)) != EOF && c != '\n') {}
-      r = -1;
-      why = "line too long";
-    } else {
-      r = KeyMapParseLine(line, &code, &key, &why);
-    }
-    if (r == 0) continue;
-    if (r > 0 && count == KEYMAP_MAX) { r = -1; why = "too many keys"; }
-    if (r < 0) {
-      fprintf(stderr, "%s:%d: %s; line skipped\n", path, lineNo, why);
-      continue;
-    }
-    s_keymap[count][0] = code;
-    s_keymap[count][1] = key;
-    count++;
-  }
-  fclose(f);
+  const int count = KeyMapRead(path, s_keymap, 1);
   if (count == 0) fprintf(stderr, "%s: no usable line; the built-in keys stay in use\n", path);
-  else s_keymapCount = count;
+  s_keymapCount = count > 0 ? count : -1;
 }
 
-int KeyMapActive() { return s_keymapCount >= 0 ? 1 : 0; }
 int KeyBuiltinCount() { return static_cast<int>(sizeof kKeyboard / sizeof kKeyboard[0]); }
 void KeyBuiltinEntry(int i, int* sk, int* key) {
   *sk = kKeyboard[i].sk;

@@ -6,6 +6,7 @@
 #include <strings.h>
 
 #include <cctype>
+#include <cstdio>
 #include <cstring>
 
 #include "kit/function.h"
@@ -100,4 +101,35 @@ int KeyMapParseLine(const char* line, int* code, int* key, const char** why) {
   *key = KeyIndexFromName(target);
   if (*key < 0) { *why = "game key must be 0-19 or a game key name"; return -1; }
   return 1;
+}
+
+int KeyMapRead(const char* path, int32_t (*table)[2], int report) {
+  FILE* f = fopen(path, "r");
+  if (!f) return -1;
+  char line[256];
+  int lineNo = 0, count = 0;
+  while (fgets(line, sizeof line, f)) {
+    lineNo++;
+    const char* why = nullptr;
+    int code = 0, key = 0, r;
+    if (!strchr(line, '\n') && !feof(f)) {
+      int c;
+      while ((c = fgetc(f)) != EOF && c != '\n') {}
+      r = -1;
+      why = "line too long";
+    } else {
+      r = KeyMapParseLine(line, &code, &key, &why);
+    }
+    if (r == 0) continue;
+    if (r > 0 && count == KEYMAP_MAX) { r = -1; why = "too many keys"; }
+    if (r < 0) {
+      if (report) fprintf(stderr, "%s:%d: %s; line skipped\n", path, lineNo, why);
+      continue;
+    }
+    table[count][0] = code;
+    table[count][1] = key;
+    count++;
+  }
+  fclose(f);
+  return count;
 }

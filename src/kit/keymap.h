@@ -5,6 +5,7 @@
 // keymap.cpp (shared with the settings tool); the table in use lives with the key
 // sampling in function_input.cpp.
 #pragma once
+#include <cstdint>
 
 enum { KEYMAP_MAX = 128 };
 
@@ -18,11 +19,14 @@ const char* SysKeyName(int sk);         // key name of a SysKey of the built-in 
 // -1 for a line that means nothing, with the reason in *why.
 int KeyMapParseLine(const char* line, int* code, int* key, const char** why);
 
-// Reads keys.conf at path (KeyInit does, once per run, desktop build). Bad lines are
-// reported on standard error and skipped; without the file, or without one usable
-// line, the built-in table stays in use.
+// Reads the usable lines of keys.conf at path into table ({SDL key number, key index},
+// KEYMAP_MAX rows); bad lines are skipped, and told on standard error when report is
+// set. Returns the number of rows, or -1 when the file cannot be opened.
+int KeyMapRead(const char* path, int32_t (*table)[2], int report);
+// Makes keys.conf at path the keyboard table in use (KeyInit does, once per run,
+// desktop build), bad lines reported; without the file, or without one usable line,
+// the built-in table stays in use.
 void KeyMapLoad(const char* path);
-int KeyMapActive();                     // 1 when a keys.conf table is in use
 // The built-in keyboard table, entry i of KeyBuiltinCount(): a SysKey and its key index.
 int KeyBuiltinCount();
 void KeyBuiltinEntry(int i, int* sk, int* key);

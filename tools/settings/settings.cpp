@@ -175,15 +175,9 @@ struct Entry { int code, key; };
 // built-in table when there is no such file or no usable line in it.
 std::vector<Entry> current_map(bool* fromFile) {
   std::vector<Entry> map;
-  if (FILE* f = fopen(kKeys, "r")) {
-    char line[256];
-    while (fgets(line, sizeof line, f)) {
-      int code, key;
-      const char* why;
-      if (KeyMapParseLine(line, &code, &key, &why) == 1 && map.size() < KEYMAP_MAX) map.push_back({code, key});
-    }
-    fclose(f);
-  }
+  int32_t table[KEYMAP_MAX][2];
+  const int rows = KeyMapRead(kKeys, table, 0);
+  for (int i = 0; i < rows; i++) map.push_back({table[i][0], table[i][1]});
   *fromFile = !map.empty();
   if (map.empty())
     for (int i = 0; i < KeyBuiltinCount(); i++) {
