@@ -205,6 +205,7 @@ enum {
   ITEM_LAUNCH_UP = 1003, ITEM_LAUNCH_RIGHT = 1004, ITEM_LAUNCH_DOWN = 1005,
   ITEM_LAUNCH_LEFT = 1006, ITEM_PUSH_BLOCK = 1007,
 };
+enum { ITEM_PUSH_RESTING = 10 };  // ITEM_STATE of a push block resting on something
 
 extern const int32_t item_data[3];          // 32, 50, 20
 extern int32_t item[ITEM_MAX][ITEM_STRIDE];

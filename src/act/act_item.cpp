@@ -19,7 +19,7 @@ enum {
   NO_ANCHOR_YET = -1, NO_ANCHOR = -2,
   NO_CARRIED_YET = -1, NO_CARRIED = -2,
   SLIDE_PLACE = 1,          // the slide step that puts the item exactly in place
-  PUSH_RESTING = 10,        // push block state: resting on something
+  PUSH_RESTING = ITEM_PUSH_RESTING,        // push block state: resting on something
   PUSH_FIRST_FALL = -1,     // push block state when its support goes
   PUSH_LEVEL_STEP = 3, PUSH_LEVEL_MIN = -4, PUSH_FALL_K = 20,
   PUSH_PHASES = 10,         // state2 runs 0..9

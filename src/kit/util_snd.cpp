@@ -27,6 +27,7 @@ int32_t play_bgmvol;
 int32_t play_sevol;
 static bool s_audioOpen;
 static int s_track = -1;  // the music last started by soundPlayBgm
+static bool s_noDevice;  // a tool asked for silence: the device is never opened
 
 static bool music_slot(int n) { return n >= 0 && n < SOUND_MUSIC_SLOTS; }
 static bool se_slot(int n) { return n >= 0 && n < SOUND_SE_SLOTS; }
@@ -50,6 +51,8 @@ static bool open_audio_quietly() {
   return ok;
 }
 
+void soundUseNoDevice() { s_noDevice = true; }
+
 void soundInitBuffer() {
   play_bgmvol = 128;
   play_sevol = 128;
@@ -57,6 +60,7 @@ void soundInitBuffer() {
   for (int i = 0; i < SOUND_SE_SLOTS; i++) chunk[i] = nullptr;
   for (int c = 0; c < SOUND_CHANNELS; c++) chunkChannel[c] = -1;
   sound_use = 0;
+  if (s_noDevice) return;
   s_audioOpen = open_audio_quietly();
   sound_use = s_audioOpen ? 1 : 0;
   if (s_audioOpen) Mix_VolumeMusic(128);

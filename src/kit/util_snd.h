@@ -13,6 +13,9 @@ extern int32_t play_bgmvol;
 extern int32_t play_sevol;
 
 void soundInitBuffer();
+// Called before soundInitBuffer by tools that need no sound: no audio device is
+// opened and every sound call stays quiet.
+void soundUseNoDevice();
 void soundLoadBuffer(int n, const char* path, int loops);
 void soundReleaseBuffer(int n);  // frees music slot n (a new track can then be loaded into it)
 void soundLoadBufferSE(int n, const char* path);

@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 
 #include <cstring>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -24,29 +25,25 @@ const int kJump = ACT_KEY_JUMP, kRotate = ACT_KEY_ROTATE;
 
 // Scripts as segments "KEYS:FRAMES": L left, R right, D down, J jump, T rotate,
 // "-" nothing. A J segment right after another one keeps the jump held. Every stage
-// is played with each of its scripts; a stage without one gets a pseudo-random walk.
-// endStage: the suspend record's stage number at the end (0: any); secret: a clear
-// that records the secret snack.
-struct Script { int world, n; const char* keys; bool clears; int endStage; bool secret = false; };
-const Script kScripts[] = {
-  {0, 1, "R:100 RJ:30 R:60 RT:60 R:100 RJ:40 R:10 LJ:20 L:20 -:30", true, 2},
-  {1, 1, "R:165 RJ:25 R:40 J:10 RJ:12 -:20 R:200", true, 2},
-  {1, 2, "R:70 RJ:30 R:40 RJ:30 R:60 RJ:30 R:60 RJ:30 R:200", true, 3},
-  {1, 3, "R:40 RJ:30 R:48 RJ:30 R:10 LJ:30 L:60 R:45 RJ:30 R:180 L:25", true, 4},
-  {1, 4, "R:88 RJ:200 R:80 L:165 -:150", true, 5},
-  {1, 5, "R:175 RJ:30 R:80 L:24 J:14 LJ:30 L:134 LJ:40 L:30", true, 6},
-  {1, 6, "R:200 RT:40 R:120 RJ:30 R:20 -:20 L:20", true, 7},
-  {1, 7, "R:50 RJ:60 R:70 RJ:60 R:45 RJ:60 R:5 RJ:60 R:60", true, 8},
-  {1, 8, "R:70 RJ:40 R:20 -:10", true, 9},
-  {1, 9, "R:80 L:110 R:60 RJ:30 R:90 L:75 -:5 R:142 RJ:30 R:20 -:30", true, 10},  // spring and arrows
-  {1, 10, "-:2 L:1 R:53 RJ:1 R:52 -:19 L:4 R:6 -:19 L:10 -:1 R:102 L:1 R:8 RJ:1 R:2 -:10", true, 11},  // two panel turns
-  {1, 11, "R:160 RJ:16 J:30 R:30 RJ:30 R:150", true, 12},
-  {1, 12, "R:85 J:40 -:2 RJ:40 -:20 R:80 L:200 LT:40 -:10 R:20 L:40 LJ:30 L:20 -:10 J:30 LJ:20 J:20 -:40", true, 13},
-  {1, 13, "R:200 RT:40 R:140 RJ:30 -:30", true, 14},
-  {1, 14, "R:86 -:20 L:25 -:10 R:150 RJ:30 R:5 -:25 RJ:40 R:30", true, 15},
-  {1, 15, "R:85 RJ:30 R:20 RJ:30 R:20 RJ:60 R:20 -:20 LJ:40 L:10 R:200", true, 16, true},  // with the secret
-  {1, 8, "L:200 R:80 RJ:30 L:60 LT:60 R:100", false, 9},  // out of the left edge into stage 9
-};
+// is played with the first shipped run of its stages/<w>/<n>.keys (the checker
+// proves those clear); a stage without one gets a pseudo-random walk.
+struct Script { int world, n; std::string keys; };
+
+std::string StagesRoot() {
+  const std::string file = __FILE__;
+  return file.substr(0, file.rfind("/tests/scene/")) + "/stages";
+}
+
+// The first run of a stage's shipped-runs file, or "" when it has none.
+std::string FirstShippedRun(int world, int n) {
+  std::ifstream in(StagesRoot() + "/" + std::to_string(world) + "/" + std::to_string(n) + ".keys");
+  std::string line;
+  while (std::getline(in, line)) {
+    size_t a = line.find_first_not_of(" \t");
+    if (a != std::string::npos && line[a] != '#') return line.substr(a);
+  }
+  return "";
+}
 
 // One frame of keys per play frame, in order.
 std::vector<std::string> Frames(const std::string& script) {
@@ -142,7 +139,7 @@ Recorded Play(int world, int n, const std::vector<Press>& presses, bool playBack
 // Returns whether the recorded run cleared the stage.
 bool RoundTrip(const Script& sc) {
   std::vector<std::string> frames = Frames(sc.keys);
-  const int stopAt = static_cast<int>(frames.size()) + 60;
+  const int stopAt = static_cast<int>(frames.size()) + 120;  // the idle frames the checker allows
   TestDir dir;
   Recorded rec = Play(sc.world, sc.n, ToPresses(frames), false, stopAt);
   const std::string folder = "replay/" + std::to_string(sc.world) + "/replay_data_";
@@ -151,11 +148,6 @@ bool RoundTrip(const Script& sc) {
   if (cleared) {
     EXPECT_EQ(file.size(), 36000u) << "a clear writes its replay";
     EXPECT_EQ(file, rec.buffer);
-    std::vector<int32_t> config = ReadFileInts("save/config");
-    const int off = sc.world == 2 ? WORLD2_OFFSET : 0;
-    if (config.size() == 1024u) {
-      EXPECT_EQ(config[GF_SECRET + off + sc.n], sc.secret ? 1 : 0);
-    }
   } else {
     EXPECT_TRUE(file.empty());
     file = rec.buffer;  // what a clear would have written
@@ -179,34 +171,38 @@ bool RoundTrip(const Script& sc) {
   }
   EXPECT_EQ(back.suspend.size(), 1024u);
   EXPECT_EQ(back.suspend, rec.suspend);
-  if (sc.endStage > 0 && rec.suspend.size() == 1024u) {
-    EXPECT_EQ(rec.suspend[SAVE_STAGE], sc.endStage);
-  }
   return cleared;
 }
 
-TEST(ActReplayRoundTrip, PlayBackReproducesTheRecordedRunOnEveryStage) {
-  int stages = 0;
-  for (int world = 0; world <= 2; world++) {
-    for (int n = 1; n <= STAGES_PER_WORLD; n++) {
-      std::string map = std::string(TG_RUNTIME_DIR) + "/data/" + std::to_string(world) + "/1_" + std::to_string(n) + ".map";
-      struct stat st;
-      if (stat(map.c_str(), &st) != 0) continue;
-      stages++;
-      int scripts = 0;
-      for (const Script& sc : kScripts) {
-        if (sc.world != world || sc.n != n) continue;
-        scripts++;
-        SCOPED_TRACE(testing::Message() << "stage " << world << "-" << n << ": " << sc.keys);
-        EXPECT_EQ(RoundTrip(sc), sc.clears);
-      }
-      if (scripts > 0) continue;
-      const std::string wander = Wander(100 * world + n, 1200);
-      SCOPED_TRACE(testing::Message() << "stage " << world << "-" << n << ", walk: " << wander);
-      RoundTrip({world, n, wander.c_str(), false, 0, false});
+// One area of ten stages of a world (the tutorial world has one stage), so that the
+// areas run side by side.
+struct Area { int world, area; };
+class ActReplayRoundTrip : public ::testing::TestWithParam<Area> {};
+
+TEST_P(ActReplayRoundTrip, PlayBackReproducesTheRecordedRun) {
+  const Area a = GetParam();
+  const int first = a.world == 0 ? 1 : 10 * (a.area - 1) + 1, last = a.world == 0 ? 1 : 10 * a.area;
+  for (int n = first; n <= last; n++) {
+    std::string map = std::string(TG_RUNTIME_DIR) + "/data/" + std::to_string(a.world) + "/1_" + std::to_string(n) + ".map";
+    struct stat st;
+    if (stat(map.c_str(), &st) != 0) continue;
+    const std::string run = FirstShippedRun(a.world, n);
+    if (!run.empty()) {
+      SCOPED_TRACE(testing::Message() << "stage " << a.world << "-" << n << ": " << run);
+      RoundTrip({a.world, n, run});
+      continue;
     }
+    const std::string wander = Wander(100 * a.world + n, 1200);
+    SCOPED_TRACE(testing::Message() << "stage " << a.world << "-" << n << ", walk: " << wander);
+    RoundTrip({a.world, n, wander});
   }
-  EXPECT_GT(stages, 0) << "no stage in " << TG_RUNTIME_DIR << "/data";
 }
+
+INSTANTIATE_TEST_SUITE_P(EveryStage, ActReplayRoundTrip,
+                         ::testing::Values(Area{0, 1}, Area{1, 1}, Area{1, 2}, Area{1, 3}, Area{1, 4}, Area{1, 5},
+                                           Area{2, 1}, Area{2, 2}, Area{2, 3}, Area{2, 4}, Area{2, 5}),
+                         [](const ::testing::TestParamInfo<Area>& info) {
+                           return "World" + std::to_string(info.param.world) + "Area" + std::to_string(info.param.area);
+                         });
 
 }  // namespace

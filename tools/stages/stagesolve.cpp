@@ -1,417 +1,385 @@
-// Stage solver: searches, frame by frame, for key presses that catch every
-// snack of a stage, following the player's movement rules (walking, jumping,
-// walls, floors, one-way floors, ceilings, slow cells, pits, turning the stage
-// against a wall, launchers, turn panels, hanging items that swing back under
-// their anchors and carried snacks). Push blocks, switches and gates are not
-// modelled: cells holding them are passed through.
+// Stage solver: searches for key scripts that clear a stage by playing the real
+// action stage (the game library, headless, through the stage runner). From each
+// resting state it tries macro moves — walks of a few lengths, jumps with air
+// control, turns against a wall, a jump into a turn, a wait — restoring the saved
+// state before each, and keeps the cheapest way to every distinct state (player,
+// orientation, items, snacks left). Whatever the game does, the search sees.
 //
-//   tg_stagesolve [--no-turn] [--start X,Y] stages/<world>/<n>.txt
+//   tg_stagesolve [--goal fast|turns|secret|all] [--states N] [--seconds S]
+//                 [--greedy W] [--runtime DIR] [--write] stages/<w>/<n>.txt
 //
-// Prints which snacks can be caught and, when all can in one run, the key
-// script (runs of L, R, J, T or '.' with a frame count; T is the rotate key,
-// each turn followed by the frames the stage needs to turn) as the stage tests
-// use it. Exit code 0 when every snack can be caught, 1 otherwise.
+// --goal: fast — the quickest clear found; turns — the fewest turns, then the
+// quickest; secret — the quickest clear that also catches the secret snack; all
+// (the default) — all three. Each clear found is printed as a '#' line saying what
+// it is, then its key script (segments "KEYS:FRAMES", the format of the stages'
+// .keys files and of tg_replaycheck --script), so the last line of the output is
+// a script. --write puts the scripts in stages/<w>/<n>.keys beside the source.
+// --states and --seconds bound each search (default 200000 states, 300 s);
+// --greedy W (default 0) favours states with fewer snacks left, trading the
+// quickest clear for a faster search on large stages. When a search gives up it
+// says why and how many states it saw. Other stages of the same folder are
+// compiled too, so exits lead where they should. Exit status 0 when every goal
+// asked for was met, 1 when one was not, 2 on a usage or stage error.
+#include <dirent.h>
+
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <queue>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
-#include "stagefmt.h"
+#include "act/act.h"
+#include "stagerun.h"
 
 namespace {
 
-enum { TURN_FRAMES = 18, MAX_SNACKS = 20 };
+enum Goal { GOAL_FAST, GOAL_TURNS, GOAL_SECRET, GOALS };
+const char* const kGoalName[GOALS] = {"fastest clear", "fewest turns", "clear with the secret snack"};
 
-int tdiv(int a, int b) { return a / b; }  // C++ division truncates toward zero
-
-bool is_wall(int v) { return v >= 100 && v <= 299; }
-bool is_ground(int v) { return (v >= 100 && v <= 119) || (v >= 200 && v <= 219) || (v >= 600 && v <= 619); }
-bool is_ceiling(int v) { return (v >= 100 && v <= 119) || (v >= 200 && v <= 219); }
-bool is_slow(int v) { return v == 318 || v == 319 || v == 418 || v == 419 || v == 718 || v == 719; }
-
-struct Floor { int x, y; bool platform; };
-
-// The stage in its four orientations (q quarter turns counter-clockwise).
-struct World {
-  std::vector<int32_t> col[4], items[4], snack[4];  // snack: index into snacks, or -1
-  std::vector<Floor> floors[4];                     // hanging platforms and blocks
-  std::vector<int> snack_cat;                       // category of each snack
-  int32_t info[SF_INFO];
+enum {
+  SETTLE_MAX = 240,   // idle frames a move may take to come to rest
+  TURN_REACH = 6,     // frames a turn move may push before the turn must begin
+  TURN_COST = 100000, // a turn outweighs any number of frames in the turns goal
 };
 
-int rot_index(int idx) {  // cell index after a quarter turn counter-clockwise
-  const int k = idx % 100, r = idx / 100;
-  if (k >= 75) return idx;
-  return 100 * (74 - k) + r;
-}
-
-void build(const StageData* st, World* w) {
-  memcpy(w->info, st->info, sizeof w->info);
-  std::vector<int32_t> ids(SF_GRID, -1);
-  for (int i = 0; i < SF_GRID; i++)
-    if (st->cell[SF_SNACKS][i] != 0) {
-      ids[i] = (int32_t)w->snack_cat.size();
-      w->snack_cat.push_back(st->cell[SF_SNACKS][i] / 100);
-    }
-  w->col[0].assign(st->cell[SF_COLLISION], st->cell[SF_COLLISION] + SF_GRID);
-  w->items[0].assign(st->cell[SF_ITEMS], st->cell[SF_ITEMS] + SF_GRID);
-  w->snack[0] = ids;
-  for (int q = 1; q < 4; q++) {
-    w->col[q] = w->col[q - 1];
-    w->items[q] = w->items[q - 1];
-    w->snack[q] = w->snack[q - 1];
-    for (int i = 0; i < SF_GRID; i++) {
-      if (i % 100 >= 75) continue;
-      const int j = rot_index(i);
-      w->col[q][j] = w->col[q - 1][i];
-      w->items[q][j] = w->items[q - 1][i];
-      w->snack[q][j] = w->snack[q - 1][i];
-    }
-  }
-  // Hanging items settle at their first offset from the anchor of their variant.
-  for (int i = 0; i < SF_GRID; i++) {
-    const int k = st->cell[SF_ITEMS][i];
-    if (k < 201 || k > 499) continue;
-    int a = -1;
-    for (int j = 0; j < SF_GRID; j++)
-      if (st->cell[SF_ITEMS][j] == 100 + k % 100) a = j;
-    if (a < 0) continue;
-    const int dc = i % 100 - a % 100, dr = i / 100 - a / 100;
-    int apos = a, ipos = i;
-    for (int q = 0; q < 4; q++) {
-      if (q > 0) {
-        apos = rot_index(apos);
-        ipos = rot_index(ipos);
-      }
-      const int fc = apos % 100 + dc, fr = apos / 100 + dr;
-      if (k < 400) {
-        w->floors[q].push_back({32 * fc, 32 * (74 - fr), k < 300});
-        continue;
-      }
-      if (ids[i] < 0 || fc < 0 || fc >= 100 || fr < 0 || fr >= 75) continue;
-      w->snack[q][ipos] = -1;
-      w->snack[q][100 * fr + fc] = ids[i];
-    }
-  }
-}
-
-int cell_at(const std::vector<int32_t>& g, int c, int r) {
-  if (c < 0 || c >= 100 || r < 0 || r >= 75) return 0;
-  return g[100 * r + c];
-}
-int pixel(const std::vector<int32_t>& g, int px, int py) { return cell_at(g, tdiv(px, 32), 74 - tdiv(py, 32)); }
-
-struct P {
-  int q, x, y, v, ph, st, push, oe;
+// A macro move: for `frames` frames the code `first`, then `then` until `until`
+// frames in all, then no keys until the player rests.
+struct Move { const char* name; int32_t first; int firstFrames; int32_t then; int total; int turn; };
+const Move kMoves[] = {
+  {"walk", SR_LEFT, 4, 0, 4, 0},
+  {"walk", SR_RIGHT, 4, 0, 4, 0},
+  {"walk", SR_LEFT, 12, 0, 12, 0},
+  {"walk", SR_RIGHT, 12, 0, 12, 0},
+  {"walk", SR_LEFT, 32, 0, 32, 0},
+  {"walk", SR_RIGHT, 32, 0, 32, 0},
+  {"jump", SR_JUMP, 1, 0, 1, 0},
+  {"jump", SR_JUMP + SR_LEFT, 1, SR_LEFT, 6, 0},
+  {"jump", SR_JUMP + SR_RIGHT, 1, SR_RIGHT, 6, 0},
+  {"jump", SR_JUMP + SR_LEFT, 1, SR_LEFT, 14, 0},
+  {"jump", SR_JUMP + SR_RIGHT, 1, SR_RIGHT, 14, 0},
+  {"jump", SR_JUMP + SR_LEFT, 1, SR_LEFT, SETTLE_MAX, 0},
+  {"jump", SR_JUMP + SR_RIGHT, 1, SR_RIGHT, SETTLE_MAX, 0},
+  {"jump", SR_JUMP, 12, SR_LEFT, SETTLE_MAX, 0},   // straight up, then drift
+  {"jump", SR_JUMP, 12, SR_RIGHT, SETTLE_MAX, 0},
+  {"turn", SR_ROTATE + SR_LEFT, TURN_REACH, 0, TURN_REACH, 1},
+  {"turn", SR_ROTATE + SR_RIGHT, TURN_REACH, 0, TURN_REACH, 1},
+  {"jump-turn", SR_JUMP + SR_ROTATE + SR_LEFT, 1, SR_ROTATE + SR_LEFT, 24, 1},
+  {"jump-turn", SR_JUMP + SR_ROTATE + SR_RIGHT, 1, SR_ROTATE + SR_RIGHT, 24, 1},
+  {"wait", 0, 30, 0, 30, 0},
 };
-
-int item_up(const World& w, const P& p) {
-  for (const Floor& f : w.floors[p.q])
-    if (f.x < p.x + 22 && p.x + 10 < f.x + 32 && f.y + 27 < p.y + 10 && p.y - 1 < f.y + 32) return f.y + 32;
-  return -1;
-}
-int item_up2(const World& w, const P& p) {
-  for (const Floor& f : w.floors[p.q])
-    if (!f.platform && f.x < p.x + 22 && p.x + 10 < f.x + 32 && f.y < p.y + 33 && p.y + 20 < f.y + 32) return f.y - 32;
-  return -1;
-}
-bool block_hit(const World& w, const P& p) {
-  for (const Floor& f : w.floors[p.q])
-    if (!f.platform && f.x < p.x + p.push + 22 && p.x + p.push + 10 < f.x + 32 && f.y < p.y + 27 && p.y + 5 < f.y + 32)
-      return true;
-  return false;
-}
-
-void turn(P* p, int angle) {
-  const int cx = p->x + 16, cy = p->y + 16;
-  int X, Y;
-  if (angle == 90) X = 2400 - cy, Y = cx;
-  else X = cy, Y = 2400 - cx;
-  p->x = X - 17;
-  p->y = Y - 16 + 8;
-  p->q = angle == 90 ? (p->q + 1) % 4 : (p->q + 3) % 4;
-  p->v = 0;
-  p->ph = 0;
-  p->st = 0;
-}
-
-// One frame: the control step, then the item pass. Returns 0 when the player
-// fell into a pit or left the stage, 1 otherwise, 2 after a turn by the rotate
-// key, 3 after a turn by a panel.
-int step(const World& w, P* p, int dir, bool jump, bool rot) {
-  const std::vector<int32_t>& g = w.col[p->q];
-  // Vertical physics.
-  p->ph = (p->ph + 1) % 10;
-  const int cl = tdiv(p->x + 10, 32), cr = tdiv(p->x + 22, 32), fr = 74 - tdiv(p->y - 5, 32);
-  const int f1 = cell_at(g, cl, fr), f2 = cell_at(g, cr, fr);
-  bool move = true;
-  if (p->v == 10) {
-    if ((is_ground(f1) || is_ground(f2)) && p->y % 32 == 0) {
-      move = false;
-    } else if (item_up(w, *p) != -1) {
-      p->y = item_up(w, *p);
-      move = false;
-    } else {
-      if (p->st == 0 || p->st == 1) p->st = 21;
-      p->v = -1;
-      p->ph = 0;
-    }
-  } else if (p->st == 0 || p->st == 1) {
-    p->st = 21;
-  }
-  if (move) {
-    if (p->ph == 0) p->v = (p->v >= 1 && p->v <= 4) ? -1 : (p->v - 2 < -4 ? -4 : p->v - 2);
-    int k = 20;
-    if (is_slow(f1) || is_slow(f2)) k = p->v > 0 ? 15 : 50;
-    p->y += p->v * p->v * p->v / k;
-    if (p->y < 2368) {
-      if (p->v > 0) {
-        if (is_ceiling(pixel(g, p->x + 10, p->y + 32)) || is_ceiling(pixel(g, p->x + 22, p->y + 32))) {
-          p->ph = 0;
-          p->v = -3;
-        } else if (item_up2(w, *p) != -1) {
-          p->y = item_up2(w, *p);
-          p->ph = 0;
-          p->v = -3;
-        }
-      } else if (is_ground(f1) || is_ground(f2)) {
-        p->st = 0;
-        p->v = 10;
-        p->y = 32 * (75 - fr);
-      } else if (item_up(w, *p) != -1) {
-        p->st = 0;
-        p->v = 10;
-        p->y = item_up(w, *p);
-      }
-    }
-    if (p->y <= -14 && w.info[SF_INFO_DOWN_ON] == 0) return 0;
-  }
-  if (p->v == 10 && item_up(w, *p) != -1) p->y = item_up(w, *p);
-  // Walking and walls.
-  const int x0 = p->x;
-  int side = 0;
-  if (dir != 0) {
-    if (p->st == 0) p->st = 1;
-    else if (p->st == 1 || p->st == 21) p->x += 2 * dir;
-  } else if (p->st == 1) {
-    p->st = 0;
-  }
-  if (p->push > 0) p->x += p->push--;
-  else if (p->push < 0) p->x += p->push++;
-  const int r1 = p->y >= 2368 ? 0 : 74 - tdiv(p->y + 16, 32), r2 = p->y >= 2368 ? 0 : 74 - tdiv(p->y + 5, 32);
-  if (p->x != x0) {
-    const int left = p->x < x0;
-    const int c = tdiv(p->x + (left ? 10 : 22) + p->push, 32);
-    if (is_wall(cell_at(g, c, r1)) || is_wall(cell_at(g, c, r2)) || block_hit(w, *p)) {
-      p->x = 32 * tdiv(p->x + 16, 32) + (left ? -10 : 9);
-      p->push = 0;
-      side = left ? 1 : 2;
-    }
-  }
-  if (rot && side) {
-    turn(p, side == 1 ? 90 : 270);
-    return 2;
-  }
-  if (jump && p->v == 10) {
-    const int c = pixel(g, p->x + 16, p->y + 16);
-    if (!((c >= 100 && c <= 119) || (c >= 200 && c <= 219))) {
-      p->st = 21;
-      p->v = 5;
-      p->ph = 0;
-    }
-  }
-  if (p->x < 0) {
-    p->x = 0;
-    if (w.info[SF_INFO_LEFT_ON] == 1 && p->y <= 460) return 0;
-  }
-  if (p->x > 3168) {
-    p->x = 3168;
-    if (w.info[SF_INFO_RIGHT_ON] == 1 && p->y <= 75) return 0;
-  }
-  if ((p->y <= 0 && w.info[SF_INFO_DOWN_ON]) || (p->y >= 2368 && w.info[SF_INFO_UP_ON])) return 0;
-  // Item pass: contact and inner boxes of the items near the player.
-  bool touched = false;
-  const int c0 = tdiv(p->x, 32), rr0 = 74 - tdiv(p->y, 32);
-  for (int c = c0 - 1; c <= c0 + 2; c++)
-    for (int r = rr0 - 2; r <= rr0 + 1; r++) {
-      const int k = cell_at(w.items[p->q], c, r);
-      if (k == 0 || k == 1) continue;
-      const int ix = 32 * c, iy = 32 * (74 - r);
-      if (ix <= p->x + 22 && p->x + 10 < ix + 32 && iy < p->y + 22 && p->y + 5 < iy + 32) touched = true;
-      if (!(ix + 10 <= p->x + 22 && p->x + 10 < ix + 22 && iy + 10 < p->y + 22 && p->y + 5 < iy + 22)) continue;
-      if (p->oe == 0) {
-        p->oe = 1;
-        if (k == 1001 || k == 1002) {
-          turn(p, k == 1001 ? 270 : 90);
-          p->push = 0;
-          return 3;
-        }
-      }
-      if (k == 1003) {
-        p->v = 7;
-        p->ph = 0;
-        p->st = 21;
-      } else if (k == 1004) {
-        p->push = 20;
-      } else if (k == 1006) {
-        p->push = -20;
-      }
-    }
-  if (!touched) p->oe = 0;
-  return 1;
-}
-
-uint32_t caught(const World& w, const P& p) {
-  uint32_t m = 0;
-  const int c0 = tdiv(p.x, 32), r0 = 74 - tdiv(p.y, 32);
-  for (int c = c0 - 1; c <= c0 + 1; c++)
-    for (int r = r0 - 1; r <= r0 + 1; r++) {
-      if (c < 0 || c >= 100 || r < 0 || r >= 75) continue;
-      const int id = w.snack[p.q][100 * r + c];
-      if (id < 0) continue;
-      const int ex = 32 * c, ey = 32 * (74 - r);
-      if (ex + 5 < p.x + 22 && p.x + 10 < ex + 27 && ey + 10 < p.y + 32 && p.y + 5 < ey + 12) m |= 1u << id;
-    }
-  return m;
-}
-
-uint64_t pack(const P& p, uint32_t mask) {
-  uint64_t k = (uint64_t)p.q;
-  k = k << 12 | (uint64_t)(p.x & 0xfff);
-  k = k << 13 | (uint64_t)((p.y + 64) & 0x1fff);
-  k = k << 4 | (uint64_t)(p.v + 4);
-  k = k << 4 | (uint64_t)p.ph;
-  k = k << 2 | (uint64_t)(p.st == 0 ? 0 : p.st == 1 ? 1 : 2);
-  k = k << 6 | (uint64_t)(p.push + 20);
-  k = k << 1 | (uint64_t)p.oe;
-  return k << 20 | mask;
-}
 
 struct Node {
-  P p;
-  uint32_t mask;
-  int parent;
-  int8_t dir, jump, how;
+  SrState state;
+  int parent;                  // -1 at the start
+  std::vector<int32_t> codes;  // the codes from the parent to here
+  int64_t cost;
+  int frames, turns;
 };
+
+uint64_t mix(uint64_t h, int64_t v) { return (h ^ static_cast<uint64_t>(v)) * 1099511628211ull; }
+
+// What makes two resting states the same for the search.
+uint64_t state_key() {
+  uint64_t h = 1469598103934665603ull;
+  // Positions are compared coarsely (the player to 4 pixels, items to 8): states
+  // that close lead the same way, and exact pixels would multiply the states by
+  // every offset a walk can leave between the player and a push block.
+  h = mix(h, player[PLAYER_X] >> 2);
+  h = mix(h, player[PLAYER_Y] >> 2);
+  for (int f : {PLAYER_VSTATE, PLAYER_HP, PLAYER_PUSH}) h = mix(h, player[f]);
+  h = mix(h, player[PLAYER_STATE] == PS_DOWN);
+  h = mix(h, map_rot_info);
+  h = mix(h, sn);
+  h = mix(h, secretitemget);
+  for (const auto& it : item) {
+    if (it[ITEM_ALIVE] != 1) continue;
+    h = mix(h, it[ITEM_KIND]);
+    h = mix(h, it[ITEM_X] >> 3);
+    h = mix(h, it[ITEM_Y] >> 3);
+    // A push block's phase counter runs every frame: only whether it rests counts.
+    if (it[ITEM_KIND] == ITEM_PUSH_BLOCK) {
+      h = mix(h, it[ITEM_STATE] == ITEM_PUSH_RESTING);
+      continue;
+    }
+    for (int f : {ITEM_STATE, ITEM_STATE2}) h = mix(h, it[f]);
+    h = mix(h, it[ITEM_SLIDE] > 0);
+  }
+  for (int i = 0; i < ENEMY_MAX; i++) h = mix(h, enemy[i][ENEMY_ALIVE] == 1 ? i + 1 : 0);
+  return h;
+}
+
+// The player stands and nothing else is still moving: push blocks rest and no
+// hanging item slides back under its anchor.
+bool at_rest() {
+  if (!sr_grounded()) return false;
+  for (const auto& it : item) {
+    if (it[ITEM_ALIVE] != 1) continue;
+    if (it[ITEM_KIND] == ITEM_PUSH_BLOCK && it[ITEM_STATE] != ITEM_PUSH_RESTING) return false;
+    if (it[ITEM_SLIDE] > 0) return false;
+  }
+  return true;
+}
+
+int snacks_left() {
+  int n = 0;
+  for (const auto& e : enemy)
+    if (e[ENEMY_ALIVE] == 1 && e[ENEMY_CATEGORY] != SECRET_CATEGORY) n++;
+  return n;
+}
+
+int stage_has_secret() {
+  for (const auto& e : enemy)
+    if (e[ENEMY_ALIVE] == 1 && e[ENEMY_CATEGORY] == SECRET_CATEGORY) return 1;
+  return 0;
+}
+
+struct Found { int ok = 0; std::vector<int32_t> codes; int frames = 0, turns = 0, secret = 0; };
+
+struct Search {
+  Goal goal;
+  long max_states;
+  double max_seconds;
+  double greedy;
+  int world, stage;
+};
+
+std::vector<int32_t> path_codes(const std::vector<Node>& nodes, int i, const std::vector<int32_t>& tail) {
+  std::vector<int32_t> out;
+  std::vector<int> chain;
+  for (; i >= 0; i = nodes[i].parent) chain.push_back(i);
+  for (auto it = chain.rbegin(); it != chain.rend(); ++it)
+    out.insert(out.end(), nodes[*it].codes.begin(), nodes[*it].codes.end());
+  out.insert(out.end(), tail.begin(), tail.end());
+  return out;
+}
+
+Found search(const Search& s, long* states_seen, const char** why) {
+  Found found;
+  const auto t0 = std::chrono::steady_clock::now();
+  std::vector<Node> nodes;
+  std::unordered_map<uint64_t, int64_t> best;  // state key -> cheapest cost seen
+  typedef std::pair<double, int> Entry;        // priority, node
+  std::priority_queue<Entry, std::vector<Entry>, std::greater<Entry>> open;
+
+  if (sr_start(s.world, s.stage) != 0) {
+    *why = "the stage does not start (no collision layer?)";
+    return found;
+  }
+  const int need_secret = s.goal == GOAL_SECRET;
+  if (need_secret && !stage_has_secret()) {
+    *why = "the stage has no secret snack";
+    return found;
+  }
+  Node root;
+  sr_save(&root.state);
+  root.parent = -1;
+  root.cost = 0;
+  root.frames = root.turns = 0;
+  nodes.push_back(std::move(root));
+  best[state_key()] = 0;
+  open.push({0.0, 0});
+  *why = "every reachable state was searched";
+
+  std::vector<int32_t> codes;
+  long expanded = 0;
+  while (!open.empty()) {
+    const Entry top = open.top();
+    open.pop();
+    const int ni = top.second;
+    if ((long)nodes.size() >= s.max_states) {
+      *why = "the state budget ran out";
+      break;
+    }
+    if ((++expanded & 63) == 0 &&
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() > s.max_seconds) {
+      *why = "the time budget ran out";
+      break;
+    }
+    for (const Move& m : kMoves) {
+      sr_load(nodes[ni].state);
+      const int hp = player[PLAYER_HP];
+      const int turns0 = Jump_counts;
+      codes.clear();
+      bool dead = false, done = false, turned = false;
+      int32_t prev = nodes[ni].codes.empty() ? 0 : nodes[ni].codes.back();
+      for (int f = 0; f < m.total + SETTLE_MAX; f++) {
+        if (f >= m.total && at_rest()) break;
+        int32_t c = f < m.firstFrames ? m.first : f < m.total ? m.then : 0;
+        if (m.turn && turned && f >= 1) c = 0;  // the turn has begun: let go
+        c = sr_with_push(c, prev);
+        prev = c;
+        codes.push_back(c);
+        sr_step(c);
+        if (sn == SN_ROTATE) turned = true;
+        if (sr_cleared()) {
+          done = true;
+          break;
+        }
+        if (!sr_playing() || player[PLAYER_HP] < hp || player[PLAYER_STATE] == PS_DOWN) {
+          dead = true;
+          break;
+        }
+      }
+      if (dead || (m.turn && !turned)) continue;
+      const int frames = nodes[ni].frames + static_cast<int>(codes.size());
+      const int turns = Jump_counts > turns0 ? nodes[ni].turns + (Jump_counts - turns0) : nodes[ni].turns;
+      if (done) {
+        if (need_secret && !secretitemget) continue;
+        const int64_t cost = s.goal == GOAL_TURNS ? int64_t(turns) * TURN_COST + frames : frames;
+        const int64_t have = !found.ok ? INT64_MAX
+                             : s.goal == GOAL_TURNS ? int64_t(found.turns) * TURN_COST + found.frames
+                                                    : found.frames;
+        if (cost < have) {
+          found.ok = 1;
+          found.codes = path_codes(nodes, ni, codes);
+          found.frames = frames;
+          found.turns = turns;
+          found.secret = secretitemget;
+        }
+        continue;
+      }
+      if (need_secret && snacks_left() == 0) continue;
+      const int64_t cost = s.goal == GOAL_TURNS ? int64_t(turns) * TURN_COST + frames : frames;
+      const uint64_t key = state_key();
+      auto it = best.find(key);
+      if (it != best.end() && it->second <= cost) continue;
+      best[key] = cost;
+      Node n;
+      sr_save(&n.state);
+      n.parent = ni;
+      n.codes = codes;
+      n.cost = cost;
+      n.frames = frames;
+      n.turns = turns;
+      nodes.push_back(std::move(n));
+      open.push({static_cast<double>(cost) + s.greedy * 60.0 * snacks_left(), static_cast<int>(nodes.size() - 1)});
+    }
+    // Uniform cost: once the cheapest open state costs more than the clear found,
+    // nothing cheaper can follow (with no greedy weighting).
+    if (found.ok && !open.empty()) {
+      const int64_t have = s.goal == GOAL_TURNS ? int64_t(found.turns) * TURN_COST + found.frames : found.frames;
+      if (s.greedy > 0 || nodes[open.top().second].cost >= have) {
+        *why = "the clear found is the cheapest left";
+        break;
+      }
+    }
+  }
+  *states_seen = static_cast<long>(nodes.size());
+  return found;
+}
+
+// Compiles every stage source of the folder of `path`.
+bool compile_folder(const std::string& path) {
+  size_t slash = path.rfind('/');
+  const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash);
+  DIR* d = opendir(sr_home_path(folder).c_str());
+  if (!d) return false;
+  std::vector<std::string> names;
+  while (dirent* e = readdir(d)) {
+    std::string name = e->d_name;
+    if (name.size() > 4 && name.compare(name.size() - 4, 4, ".txt") == 0) names.push_back(folder + "/" + name);
+  }
+  closedir(d);
+  for (const std::string& name : names) {
+    int w = -1, n = -1;
+    std::string err;
+    if (name != path && sr_path_stage(name, &w, &n)) sr_compile(name, &w, &n, &err);  // others: best effort
+  }
+  return true;
+}
+
+int usage() {
+  fprintf(stderr, "usage: tg_stagesolve [--goal fast|turns|secret|all] [--states N] [--seconds S] [--greedy W] "
+                  "[--runtime DIR] [--write] stages/<w>/<n>.txt\n");
+  return 2;
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  bool no_turn = false;
-  int sx = -1, sy = -1;
-  const char* path = nullptr;
+  std::string runtime, source;
+  std::string goal = "all";
+  Search s{GOAL_FAST, 200000, 300.0, 0.0, -1, -1};
+  int write = 0;
   for (int i = 1; i < argc; i++) {
-    if (!strcmp(argv[i], "--no-turn")) no_turn = true;
-    else if (!strcmp(argv[i], "--start") && i + 1 < argc) {
-      if (sscanf(argv[++i], "%d,%d", &sx, &sy) != 2) path = nullptr;
-    } else path = argv[i];
+    if (!strcmp(argv[i], "--goal") && i + 1 < argc) goal = argv[++i];
+    else if (!strcmp(argv[i], "--states") && i + 1 < argc) s.max_states = atol(argv[++i]);
+    else if (!strcmp(argv[i], "--seconds") && i + 1 < argc) s.max_seconds = atof(argv[++i]);
+    else if (!strcmp(argv[i], "--greedy") && i + 1 < argc) s.greedy = atof(argv[++i]);
+    else if (!strcmp(argv[i], "--runtime") && i + 1 < argc) runtime = argv[++i];
+    else if (!strcmp(argv[i], "--write")) write = 1;
+    else if (argv[i][0] == '-') return usage();
+    else if (source.empty()) source = argv[i];
+    else return usage();
   }
-  if (!path) {
-    fprintf(stderr, "usage: %s [--no-turn] [--start X,Y] stages/<world>/<n>.txt\n", argv[0]);
+  std::vector<Goal> goals;
+  for (int g = 0; g < GOALS; g++) {
+    static const char* const kArg[GOALS] = {"fast", "turns", "secret"};
+    if (goal == "all" || goal == kArg[g]) goals.push_back(static_cast<Goal>(g));
+  }
+  if (goals.empty()) return usage();
+  if (source.empty() || s.max_states < 1) return usage();
+  if (runtime.empty()) {
+    // The build's runtime tree beside the tool: build/tools/stages -> build/runtime.
+    std::string self = argv[0];
+    size_t slash = self.rfind('/');
+    runtime = (slash == std::string::npos ? std::string(".") : self.substr(0, slash)) + "/../../runtime";
+  }
+  if (sr_open(runtime, 0, 1) != 0) {
+    fprintf(stderr, "tg_stagesolve: cannot open the engine on the runtime tree %s\n", runtime.c_str());
     return 2;
   }
-  FILE* f = fopen(path, "rb");
-  if (!f) {
-    fprintf(stderr, "%s: cannot read\n", path);
-    return 2;
-  }
-  std::string text;
-  char buf[4096];
-  size_t n;
-  while ((n = fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
-  fclose(f);
-  StageData* st = (StageData*)malloc(sizeof(StageData));
   std::string err;
-  if (!st || sf_parse(text, st, &err) != 0) {
-    fprintf(stderr, "%s: %s\n", path, err.c_str());
-    free(st);
+  if (sr_compile(source, &s.world, &s.stage, &err) != 0) {
+    fprintf(stderr, "tg_stagesolve: %s\n", err.c_str());
+    sr_close();
     return 2;
   }
-  if (!st->present[SF_COLLISION]) {
-    printf("%s: no collision layer; the game does not play this stage\n", path);
-    free(st);
-    return 1;
-  }
-  World* w = new World;
-  build(st, w);
-  free(st);
-  const int count = (int)w->snack_cat.size();
-  if (count > MAX_SNACKS) {
-    fprintf(stderr, "%s: more than %d snacks\n", path, MAX_SNACKS);
-    delete w;
-    return 2;
-  }
-  // The secret snack only shows up with one normal snack left; it is searched
-  // for like the others, and a clear needs the normal ones only.
-  uint32_t normal = 0, all = (count == 32) ? ~0u : ((1u << count) - 1);
-  for (int i = 0; i < count; i++)
-    if (w->snack_cat[i] != 4) normal |= 1u << i;
+  compile_folder(source);
 
-  P start = {0, 32 * w->info[SF_INFO_START_COL], 32 * w->info[SF_INFO_START_HEIGHT], 10, 0, 0, 0, 0};
-  if (sx >= 0) start.x = sx, start.y = sy;
-  std::vector<Node> nodes;
-  std::unordered_map<uint64_t, int> seen;
-  uint32_t start_mask = caught(*w, start);
-  nodes.push_back({start, start_mask, -1, 0, 0, 0});
-  seen[pack(start, start_mask)] = 0;
-  uint32_t reached = start_mask;
-  int goal = -1;
-  for (size_t head = 0; head < nodes.size() && goal < 0; head++) {
-    if ((nodes[head].mask & all) == all) {
-      goal = (int)head;
-      break;
+  int status = 0;
+  std::string keys;
+  std::vector<int32_t> last;
+  for (Goal g : goals) {
+    s.goal = g;
+    long states = 0;
+    const char* why = "";
+    const auto t0 = std::chrono::steady_clock::now();
+    Found f = search(s, &states, &why);
+    const double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    if (!f.ok) {
+      printf("# %s: none found (%s; %ld states, %.1f s)\n", kGoalName[g], why, states, secs);
+      if (g != GOAL_SECRET || strcmp(why, "the stage has no secret snack") != 0) status = 1;
+      continue;
     }
-    const Node cur = nodes[head];
-    for (int dir = -1; dir <= 1; dir++)
-      for (int jump = 0; jump <= (cur.p.v == 10 ? 1 : 0); jump++)
-        for (int rot = 0; rot <= (dir != 0 && !no_turn ? 1 : 0); rot++) {
-          P p = cur.p;
-          const int how = step(*w, &p, dir, jump != 0, rot != 0);
-          if (how == 0 || (rot && how != 2)) continue;
-          const uint32_t m = cur.mask | caught(*w, p);
-          reached |= m;
-          const uint64_t key = pack(p, m);
-          if (seen.count(key)) continue;
-          seen[key] = (int)nodes.size();
-          nodes.push_back({p, m, (int)head, (int8_t)dir, (int8_t)jump, (int8_t)how});
-        }
+    // Played once more from the start, as the checker will play it.
+    SrResult r = sr_play(s.world, s.stage, f.codes);
+    if (!r.cleared) {
+      printf("# %s: the run found does not clear when played again (%ld states)\n", kGoalName[g], states);
+      status = 1;
+      continue;
+    }
+    const std::string script = sr_format_script(f.codes);
+    char head[256];
+    snprintf(head, sizeof head, "# %s: time %02d:%02d:%02d, %d turn%s%s (%ld states, %.1f s)", kGoalName[g],
+             (r.clear_time / 10000) % 100, (r.clear_time / 100) % 100, r.clear_time % 100, r.rotations, r.rotations == 1 ? "" : "s",
+             r.secret ? ", secret caught" : "", states, secs);
+    printf("%s\n%s\n", head, script.c_str());
+    fflush(stdout);
+    keys += std::string(head) + "\n" + script + "\n";
   }
-  for (int i = 0; i < count; i++)
-    printf("snack %d (category %d): %s\n", i + 1, w->snack_cat[i], (reached >> i) & 1 ? "caught" : "NOT REACHED");
-  printf("%zu states searched\n", nodes.size());
-  int rc = 1;
-  if (goal >= 0) {
-    std::vector<std::string> frames;
-    for (int i = goal; nodes[i].parent >= 0; i = nodes[i].parent) {
-      const Node& nd = nodes[i];
-      std::string k;
-      if (nd.dir < 0) k += 'L';
-      if (nd.dir > 0) k += 'R';
-      if (nd.jump) k += 'J';
-      if (nd.how == 2) k += 'T';
-      // A turn holds the stage for its animation; a panel's turn starts after the frame.
-      const int idle = nd.how == 2 ? TURN_FRAMES : nd.how == 3 ? TURN_FRAMES + 1 : 0;
-      for (int j = 0; j < idle; j++) frames.push_back(".");
-      frames.push_back(k.empty() ? "." : k);
+  sr_close();
+  if (write && !keys.empty()) {
+    const std::string out = sr_home_path(source.substr(0, source.size() - 4) + ".keys");
+    FILE* f = fopen(out.c_str(), "w");
+    if (!f || fputs(keys.c_str(), f) < 0 || fclose(f) != 0) {
+      fprintf(stderr, "tg_stagesolve: cannot write %s\n", out.c_str());
+      return 2;
     }
-    std::string script;
-    for (size_t i = frames.size(); i-- > 0;) {
-      size_t run = 1;
-      const bool single = frames[i].find_first_of("JT") != std::string::npos;
-      while (!single && i > 0 && frames[i - 1] == frames[i]) {
-        run++;
-        i--;
-      }
-      script += (script.empty() ? "" : " ") + frames[i] + std::to_string(run);
-    }
-    printf("script: %s\n", script.c_str());
-    rc = 0;
-  } else if ((reached & normal) == normal) {
-    printf("every snack can be reached, but not all in one run\n");
   }
-  delete w;
-  return rc;
+  return status;
 }

@@ -1,0 +1,384 @@
+// Stage runner: opens the game library once, headless, and plays the action stage
+// as a replay play-back whose frame codes come from the caller, with the run's
+// state saved and restored by copying the stage's global arrays.
+#include "stagerun.h"
+
+#include <ftw.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <unordered_map>
+
+#include "act/act.h"
+#include "kit/function.h"
+#include "kit/sys_script.h"
+#include "kit/util_snd.h"
+#include "shell/init.h"
+#include "shell/scene.h"
+#include "stagefmt.h"
+
+namespace {
+
+std::string s_home;  // working folder before sr_open
+std::string s_dir;   // the throw-away folder
+SDL_Surface* s_screen;
+
+int remove_entry(const char* path, const struct stat*, int, struct FTW*) { return remove(path); }
+
+bool copy_file(const std::string& from, const std::string& to) {
+  FILE* in = fopen(from.c_str(), "rb");
+  if (!in) return false;
+  FILE* out = fopen(to.c_str(), "wb");
+  if (!out) {
+    fclose(in);
+    return false;
+  }
+  char buf[65536];
+  size_t n;
+  bool ok = true;
+  while ((n = fread(buf, 1, sizeof buf, in)) > 0) ok = ok && fwrite(buf, 1, n, out) == n;
+  fclose(in);
+  return fclose(out) == 0 && ok;
+}
+
+bool write_ints(const std::string& path, const int32_t* v, size_t count) {
+  FILE* f = fopen(path.c_str(), "wb");
+  if (!f) return false;
+  bool ok = fwrite(v, sizeof *v, count, f) == count;
+  return fclose(f) == 0 && ok;
+}
+
+std::string absolute(const std::string& p) {
+  if (!p.empty() && p[0] == '/') return p;
+  char cwd[4096];
+  return std::string(getcwd(cwd, sizeof cwd) ? cwd : ".") + "/" + p;
+}
+
+// Every global the action stage changes during a run, except the maps (pooled) and
+// the replay buffer (the caller writes each frame's code just before it is played).
+struct Part { void* p; size_t bytes; };
+const Part kParts[] = {
+  {&sn, sizeof sn}, {&scene_exit, sizeof scene_exit}, {&stage, sizeof stage},
+  {demo, sizeof demo}, {&next_px, sizeof next_px}, {&next_py, sizeof next_py},
+  {play_time, sizeof play_time}, {map_data, sizeof map_data},
+  {player, sizeof player}, {pjumpf, sizeof pjumpf},
+  {&map_rot_info, sizeof map_rot_info}, {&Jump_counts, sizeof Jump_counts},
+  {&bak_alldrow, sizeof bak_alldrow}, {&d_x, sizeof d_x}, {&d_y, sizeof d_y},
+  {item, sizeof item}, {&one_event, sizeof one_event},
+  {enemy, sizeof enemy}, {&snack_count, sizeof snack_count},
+  {&all_snack_count, sizeof all_snack_count}, {&secretitemget, sizeof secretitemget},
+  {pshotf, sizeof pshotf}, {pshotf2, sizeof pshotf2},
+  {&replay_time, sizeof replay_time}, {&replay_time_MAX, sizeof replay_time_MAX},
+  {replay_load_key, sizeof replay_load_key}, {save_data, sizeof save_data},
+  {gameflag, sizeof gameflag},
+};
+
+// The map grids a search has met: a stage has few (one per orientation), so a
+// saved run refers to them by index.
+std::vector<std::vector<int32_t>> s_maps;
+std::unordered_multimap<uint64_t, int> s_mapIndex;
+
+uint64_t hash_ints(const int32_t* v, size_t n, uint64_t h = 1469598103934665603ull) {
+  for (size_t i = 0; i < n; i++) h = (h ^ static_cast<uint32_t>(v[i])) * 1099511628211ull;
+  return h;
+}
+
+int pool_maps() {
+  const uint64_t h = hash_ints(map2, MAP_CELLS, hash_ints(map1, MAP_CELLS));
+  auto range = s_mapIndex.equal_range(h);
+  for (auto it = range.first; it != range.second; ++it) {
+    const std::vector<int32_t>& m = s_maps[it->second];
+    if (!memcmp(m.data(), map1, sizeof map1) && !memcmp(m.data() + MAP_CELLS, map2, sizeof map2)) return it->second;
+  }
+  std::vector<int32_t> m(2 * MAP_CELLS);
+  memcpy(m.data(), map1, sizeof map1);
+  memcpy(m.data() + MAP_CELLS, map2, sizeof map2);
+  s_maps.push_back(std::move(m));
+  s_mapIndex.emplace(h, static_cast<int>(s_maps.size() - 1));
+  return static_cast<int>(s_maps.size() - 1);
+}
+
+int s_overlay;  // the frame overlay is drawn
+
+}  // namespace
+
+std::string sr_home_path(const std::string& path) {
+  if (!path.empty() && path[0] == '/') return path;
+  return (s_home.empty() ? std::string(".") : s_home) + "/" + path;
+}
+
+bool sr_path_stage(const std::string& path, int* world, int* n) {
+  size_t slash = path.rfind('/');
+  size_t dot = path.rfind('.');
+  if (slash == std::string::npos || slash == 0 || dot == std::string::npos || dot < slash) return false;
+  size_t slash2 = path.rfind('/', slash - 1);
+  std::string w = path.substr(slash2 == std::string::npos ? 0 : slash2 + 1, slash - (slash2 == std::string::npos ? 0 : slash2 + 1));
+  std::string s = path.substr(slash + 1, dot - slash - 1);
+  if (w.empty() || s.empty() || w.find_first_not_of("0123456789") != std::string::npos ||
+      s.find_first_not_of("0123456789") != std::string::npos)
+    return false;
+  *world = atoi(w.c_str());
+  *n = atoi(s.c_str());
+  return true;
+}
+
+int sr_open(const std::string& runtime_in, int draw, int own_data) {
+  const std::string runtime = absolute(runtime_in);
+  char cwd[4096];
+  if (!getcwd(cwd, sizeof cwd)) return -1;
+  s_home = cwd;
+  char tmpl[] = "/tmp/tg_stagerun_XXXXXX";
+  const char* dir = mkdtemp(tmpl);
+  if (!dir) return -1;
+  s_dir = dir;
+  bool ok = true;
+  for (const char* sub : {"image", "sound"})
+    ok = ok && symlink((runtime + "/" + sub).c_str(), (s_dir + "/" + sub).c_str()) == 0;
+  if (own_data) ok = ok && mkdir((s_dir + "/data").c_str(), 0755) == 0;
+  else ok = ok && symlink((runtime + "/data").c_str(), (s_dir + "/data").c_str()) == 0;
+  ok = ok && mkdir((s_dir + "/save").c_str(), 0755) == 0 && mkdir((s_dir + "/replay").c_str(), 0755) == 0;
+  for (int w = 0; w <= 2 && ok; w++) ok = mkdir((s_dir + "/replay/" + std::to_string(w)).c_str(), 0755) == 0;
+  copy_file(runtime + "/save/target", s_dir + "/save/target");
+  if (!ok || chdir(s_dir.c_str()) != 0) {
+    nftw(s_dir.c_str(), remove_entry, 16, FTW_DEPTH | FTW_PHYS);
+    return -1;
+  }
+  setenv("SDL_VIDEODRIVER", "dummy", 0);
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  ScriptReset();
+  ScriptMaxFrames(INT32_MAX);
+  if (draw) {
+    char arg0[] = "tg_stagerun";
+    char* argv[] = {arg0, nullptr};
+    if (VideoInit(1, argv) != 0) return -1;
+    SetPresenting(0);  // drawn into the headless screen; nobody looks at it
+  }
+  soundUseNoDevice();
+  FunctionInit();
+  main_init_config();
+  s_screen = g_screen;
+  return 0;
+}
+
+void sr_close() {
+  g_screen = s_screen;
+  ReleaseAllBitmaps();
+  ExitProgram();
+  if (!s_home.empty() && chdir(s_home.c_str()) != 0) perror(s_home.c_str());
+  if (!s_dir.empty()) nftw(s_dir.c_str(), remove_entry, 16, FTW_DEPTH | FTW_PHYS);
+  s_dir.clear();
+}
+
+int sr_compile(const std::string& path, int* world, int* n, std::string* err) {
+  int w = *world, s = *n;
+  if (w < 0 && !sr_path_stage(path, &w, &s)) {
+    *err = path + ": the path names no world and stage (stages/<w>/<n>.txt)";
+    return -1;
+  }
+  FILE* f = fopen(sr_home_path(path).c_str(), "rb");
+  if (!f) {
+    *err = path + ": cannot be read";
+    return -1;
+  }
+  std::string text;
+  char buf[4096];
+  size_t got;
+  while ((got = fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, got);
+  fclose(f);
+  static StageData st;
+  std::string e;
+  if (sf_parse(text, &st, &e) != 0 || sf_write(&st, "data", w, s, &e) != 0) {
+    *err = path + ": " + e;
+    return -1;
+  }
+  *world = w;
+  *n = s;
+  return 0;
+}
+
+int sr_start(int world, int n) {
+  int32_t rec[GAMEFLAG_SIZE] = {0};
+  rec[SAVE_X] = 256;
+  rec[SAVE_Y] = 48;
+  rec[SAVE_WORLD] = world;
+  rec[SAVE_STAGE] = n;
+  rec[SAVE_HP] = 3;
+  rec[6] = 3;
+  static int32_t empty[REPLAY_MAX];
+  char path[64];
+  snprintf(path, sizeof path, "replay/%d/replay_data_%d.dat", world, n);
+  if (!write_ints("save/work.sav", rec, GAMEFLAG_SIZE) || !write_ints(path, empty, REPLAY_MAX)) return -1;
+  gameflag[GF_REPLAY_PLAY] = 1;
+  gameflag[GF_REPLAY_KIND] = 0;
+  gameflag[GF_REPLAY_MODE] = 1;
+  gameflag[GF_FROM_SELECT] = 0;
+  gameflag[GF_MAP_VIEW] = 0;
+  gameflag[GF_QUICK_START] = 1;
+  gameflag[GF_NO_OVERLAY] = s_overlay ? 0 : 1;
+  g_DebugStageProduction = 1;  // the clear confirms itself
+  g_scene = SCENE_ACT;
+  g_screen = s_screen;
+  ReleaseAllBitmaps();
+  act_init();
+  for (int k = 0; k < 600 && scene_exit && sn == SN_START; k++) {
+    act_drow();
+    FPSWait();
+    if (!system_keys()) scene_exit = 0;
+  }
+  return sr_playing() ? 0 : -1;
+}
+
+int sr_playing() { return scene_exit && (sn == SN_PLAY || sn == SN_ROTATE); }
+int sr_cleared() { return sn == SN_CLEAR || (sn == SN_LEAVE && snack_count == 0); }
+int sr_grounded() { return sn == SN_PLAY && player[PLAYER_VSTATE] == VSTATE_GROUND && player[PLAYER_ROTATING] == 0; }
+int sr_replay_frame() { return replay_time - 1; }
+
+void sr_set_overlay(int on) { s_overlay = on; }
+
+int32_t sr_with_push(int32_t code, int32_t prev) {
+  const bool jump = code % (10 * SR_JUMP) >= SR_JUMP, was = prev % (10 * SR_JUMP) >= SR_JUMP;
+  return jump && !was && code < SR_JUMP_PUSH ? code + SR_JUMP_PUSH : code;
+}
+
+int sr_step(int32_t code) {
+  const int before = replay_time;
+  int frames = 0;
+  // A pause or a banner can hold play for a while; a frame that consumes no code is
+  // run until one does, within a bound.
+  while (scene_exit && frames < 100) {
+    if (replay_time >= 0 && replay_time < REPLAY_MAX) replay[replay_time] = code;
+    act_drow();
+    FPSWait();
+    if (!system_keys()) scene_exit = 0;
+    frames++;
+    if (replay_time != before || !sr_playing()) break;
+  }
+  return frames;
+}
+
+void sr_save(SrState* s) {
+  s->maps = pool_maps();
+  std::vector<int32_t>& out = s->packed;
+  out.clear();
+  // Words, with each run of zeros written as 0 and its length.
+  for (const Part& part : kParts) {
+    const int32_t* v = static_cast<const int32_t*>(part.p);
+    const size_t n = part.bytes / sizeof(int32_t);
+    for (size_t i = 0; i < n;) {
+      if (v[i] != 0) {
+        out.push_back(v[i++]);
+        continue;
+      }
+      size_t j = i;
+      while (j < n && v[j] == 0) j++;
+      out.push_back(0);
+      out.push_back(static_cast<int32_t>(j - i));
+      i = j;
+    }
+  }
+}
+
+void sr_load(const SrState& s) {
+  const std::vector<int32_t>& m = s_maps[s.maps];
+  memcpy(map1, m.data(), sizeof map1);
+  memcpy(map2, m.data() + MAP_CELLS, sizeof map2);
+  size_t k = 0;
+  for (const Part& part : kParts) {
+    int32_t* v = static_cast<int32_t*>(part.p);
+    const size_t n = part.bytes / sizeof(int32_t);
+    for (size_t i = 0; i < n;) {
+      if (s.packed[k] != 0) {
+        v[i++] = s.packed[k++];
+        continue;
+      }
+      size_t run = static_cast<size_t>(s.packed[k + 1]);
+      memset(v + i, 0, run * sizeof(int32_t));
+      i += run;
+      k += 2;
+    }
+  }
+}
+
+bool sr_parse_script(const std::string& script, std::vector<int32_t>* codes) {
+  codes->clear();
+  const char* p = script.c_str();
+  while (*p) {
+    while (*p == ' ' || *p == '\t') p++;
+    if (!*p || *p == '\n' || *p == '\r') break;
+    const char* colon = strchr(p, ':');
+    if (!colon) return false;
+    std::string keys(p, colon);
+    if (keys.find_first_not_of("LRUDJT-") != std::string::npos) return false;
+    char* end = nullptr;
+    long n = strtol(colon + 1, &end, 10);
+    if (end == colon + 1 || n < 0 || n > REPLAY_MAX) return false;
+    p = end;
+    auto has = [&keys](char k) { return keys.find(k) != std::string::npos; };
+    int32_t c = has('L') ? SR_LEFT : has('R') ? SR_RIGHT : 0;
+    c += has('U') ? SR_UP : has('D') ? SR_DOWN : 0;
+    if (has('T')) c += SR_ROTATE;
+    if (has('J')) c += SR_JUMP;
+    for (long i = 0; i < n; i++) codes->push_back(sr_with_push(c, codes->empty() ? 0 : codes->back()));
+  }
+  return true;
+}
+
+std::string sr_format_script(const std::vector<int32_t>& codes) {
+  std::string out;
+  for (size_t i = 0; i < codes.size();) {
+    size_t j = i;
+    while (j < codes.size() && codes[j] == codes[i]) j++;
+    int32_t c = codes[i] % SR_JUMP_PUSH;
+    std::string keys;
+    if (c % 10 >= SR_LEFT) keys += 'L';
+    if (c / SR_RIGHT % 10) keys += 'R';
+    if (c / SR_UP % 10) keys += 'U';
+    if (c / SR_DOWN % 10) keys += 'D';
+    if (c / SR_JUMP % 10) keys += 'J';
+    if (c / SR_ROTATE % 10) keys += 'T';
+    if (keys.empty()) keys = "-";
+    if (!out.empty()) out += ' ';
+    out += keys + ":" + std::to_string(j - i);
+    i = j;
+  }
+  return out;
+}
+
+bool sr_read_keys(const std::string& path, std::vector<std::string>* scripts) {
+  FILE* f = fopen(path.c_str(), "r");
+  if (!f) return false;
+  char line[1 << 16];
+  while (fgets(line, sizeof line, f)) {
+    std::string s(line);
+    while (!s.empty() && (s.back() == '\n' || s.back() == '\r' || s.back() == ' ')) s.pop_back();
+    size_t a = s.find_first_not_of(" \t");
+    if (a == std::string::npos || s[a] == '#') continue;
+    scripts->push_back(s.substr(a));
+  }
+  fclose(f);
+  return true;
+}
+
+SrResult sr_play(int world, int n, const std::vector<int32_t>& codes) {
+  SrResult r;
+  if (sr_start(world, n) != 0) return r;
+  // A run ends at its last code; a few idle frames more let a jump land or a
+  // catch that the last code reached register.
+  const size_t idle = 120;
+  for (size_t i = 0; i < codes.size() + idle && sr_playing(); i++) {
+    r.frames += sr_step(i < codes.size() ? codes[i] : 0);
+    if (player[PLAYER_HP] <= 0 || sn == SN_MISS) r.missed = 1;
+  }
+  if (sr_cleared()) {
+    r.cleared = 1;
+    r.clear_frame = sr_replay_frame();
+    r.rotations = Jump_counts;
+    r.secret = secretitemget;
+    r.clear_time = 1000000 + play_time[PT_MINUTES] * 10000 + play_time[PT_SECONDS] * 100 + play_time[PT_FRAMES];
+  }
+  if (sn == SN_MISS) r.missed = 1;
+  return r;
+}

@@ -1,0 +1,78 @@
+// Stage runner: the real action stage, headless on the scripted seam, driven one
+// replay frame at a time. Shared by the replay checker, the stage solver and the
+// stage atlas so that every tool plays the game's own rules. A run is the stage
+// played back from a replay whose codes the caller supplies frame by frame; the
+// run's whole state (fixed-size global arrays) can be saved and restored.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// Decimal key weights of a replay frame code.
+enum {
+  SR_LEFT = 1, SR_RIGHT = 10, SR_UP = 100, SR_DOWN = 1000,
+  SR_ROTATE = 10000, SR_JUMP = 100000, SR_JUMP_PUSH = 1000000,
+};
+
+// Opens the engine once per process in a throw-away folder: image/ and sound/
+// linked from the runtime tree, data/ linked too unless stages are compiled into
+// the folder (sr_compile), save/target copied when present. With draw the dummy
+// video driver gives the stage a screen to draw into; without it every drawing
+// call of the kit returns at once. No audio device is opened. Returns 0 or -1.
+int sr_open(const std::string& runtime, int draw, int own_data);
+// Leaves the folder and removes it.
+void sr_close();
+// Compiles a stage source into the folder's data/ (sr_open with own_data).
+// World and stage come from the path (.../<w>/<n>.txt) unless given. Returns 0,
+// or -1 with the compiler's message in *err.
+int sr_compile(const std::string& path, int* world, int* n, std::string* err);
+// A path given relative to the folder the process started in.
+std::string sr_home_path(const std::string& path);
+// World and stage number of a stages/<w>/<n>.<ext> path; false when it has none.
+bool sr_path_stage(const std::string& path, int* world, int* n);
+
+// Starts stage n of world w as a replay play-back from the title and runs the
+// start banner. Returns 0 when play has begun, -1 when the stage ends the run.
+int sr_start(int world, int n);
+// Draws the full-screen frame overlay in later runs (off by default).
+void sr_set_overlay(int on);
+// The code with the push weight added when it holds jump and prev did not, as
+// the stage records a jump pressed in that frame.
+int32_t sr_with_push(int32_t code, int32_t prev);
+// Plays frames until one replay frame (code, recorded weights as they are) has been consumed, or the run has
+// left play. Returns the scene frames run.
+int sr_step(int32_t code);
+// Whether the run is in play (or turning) and can take another code.
+int sr_playing();
+int sr_cleared();      // the clear sequence has begun
+int sr_grounded();     // in play, standing, not turning
+int sr_replay_frame(); // replay frames consumed so far
+
+// A saved run: the play state without the maps, which live in a shared pool.
+struct SrState {
+  std::vector<int32_t> packed;  // zero runs packed
+  int maps;                     // index into the pool of map grids
+};
+void sr_save(SrState* s);
+void sr_load(const SrState& s);
+
+// Key scripts: segments "KEYS:FRAMES" (L R U D J T, '-' nothing); a J segment
+// right after another keeps the jump held. The codes carry the push weight. Returns false on a malformed script.
+bool sr_parse_script(const std::string& script, std::vector<int32_t>* codes);
+// The segments of a code list (the inverse of sr_parse_script).
+std::string sr_format_script(const std::vector<int32_t>& codes);
+
+// Reads the runs of a stages/<w>/<n>.keys file: one script a line, '#' comments.
+bool sr_read_keys(const std::string& path, std::vector<std::string>* scripts);
+
+struct SrResult {
+  int cleared = 0, missed = 0;
+  int clear_frame = 0;   // replay frames before the clear began
+  int rotations = 0;
+  int secret = 0;
+  int32_t clear_time = 0;  // packed, as the clear screen shows it
+  long frames = 0;         // scene frames run
+};
+// Plays a whole code list from the stage start; stops at the clear, a miss, the
+// end of the codes (plus a few idle frames) or when the run leaves.
+SrResult sr_play(int world, int n, const std::vector<int32_t>& codes);
