@@ -5,7 +5,7 @@
 //
 //   tg_replaycheck [--runtime DIR] [--repeat K] [--trace] [--draw] [--overlay]
 //                  [--script] [--save-replay FILE] WORLD STAGE REPLAY [WORLD STAGE REPLAY]...
-//   tg_replaycheck [--runtime DIR] [--draw] --keys stages/<w>/<n>.keys...
+//   tg_replaycheck [--runtime DIR] [--draw] [--targets FILE] --keys stages/<w>/<n>.keys...
 //
 // REPLAY is a replay file, or with --script a key script of segments "KEYS:FRAMES"
 // (L left, R right, U up, D down, J jump, T rotate, - nothing; a J segment right
@@ -20,6 +20,11 @@
 // snacks left, rotations, push blocks), for writing a replay.
 // --save-replay (one check only) writes the replay to FILE when it clears: how the
 // build makes the tutorial's replay from its key script.
+// --targets (with --keys, when every run clears) derives the target table FILE
+// (save/target) from the runs: a stage's target time is its best run's time plus a
+// margin a good player can meet, its target turns the fewest any run made. A
+// target the stage source gives by hand may only loosen that; one that no run
+// meets is refused (exit status 1).
 // The last line gives the frames played and the whole process's speed as a
 // multiple of real time (60 frames a second).
 // Exit status: 0 when every replay clears its stage, 1 when one does not, 2 on a
@@ -136,11 +141,76 @@ bool compile_sources(const std::vector<std::string>& keys_files) {
   return true;
 }
 
+enum { TARGET_CELLS = 1024, FPS = 60 };
+
+int32_t pack_time(int frames) {
+  if (frames > (60 * 60 - 1) * FPS + FPS - 1) frames = (60 * 60 - 1) * FPS + FPS - 1;
+  return 1000000 + frames / (60 * FPS) * 10000 + frames / FPS % 60 * 100 + frames % FPS;
+}
+
+int unpack_time(int32_t t) {
+  t -= 1000000;
+  return t / 10000 * 60 * FPS + t / 100 % 100 * FPS + t % 100;
+}
+
+// Best time plus a quarter, rounded up to whole seconds, and at least five seconds
+// more: room for a player who knows the way but not every frame of it.
+int target_frames(int best) {
+  int t = best + best / 4;
+  if (t < best + 5 * FPS) t = best + 5 * FPS;
+  return (t + FPS - 1) / FPS * FPS;
+}
+
+struct StageBest { int world = 0, stage = 0, frames = -1, turns = -1; std::string file; };
+
+// Reads, derives and writes the target table. Returns false when a hand target
+// is stricter than every run, or the file cannot be written.
+bool derive_targets(const std::string& path, const std::vector<StageBest>& bests) {
+  std::vector<int32_t> table(TARGET_CELLS, 0);
+  if (FILE* f = fopen(path.c_str(), "rb")) {
+    size_t got = fread(table.data(), sizeof(int32_t), table.size(), f);
+    (void)got;  // a short or missing table counts as no hand targets
+    fclose(f);
+  }
+  bool ok = true;
+  for (const StageBest& b : bests) {
+    if (b.frames < 0 || b.world < 1 || b.world > 2 || b.stage < 1 || b.stage > 50) continue;
+    const int ti = 200 + (b.world == 2 ? 50 : 0) + b.stage, ri = ti + 100;
+    int time = target_frames(b.frames), turns = b.turns;
+    if (table[ti] != 0) {  // written by hand in the stage source
+      const int hand = unpack_time(table[ti]), hand_turns = table[ri];
+      if (hand < b.frames || hand_turns < b.turns) {
+        printf("%s: the hand-written target (%02d:%02d:%02d, %d turns) is met by no shipped run "
+               "(best %02d:%02d:%02d, fewest turns %d)\n",
+               b.file.c_str(), hand / 3600, hand / 60 % 60, hand % 60, hand_turns, b.frames / 3600,
+               b.frames / 60 % 60, b.frames % 60, b.turns);
+        ok = false;
+        continue;
+      }
+      if (hand > time) time = hand;
+      if (hand_turns > turns) turns = hand_turns;
+    }
+    table[ti] = pack_time(time);
+    table[ri] = turns;
+  }
+  if (!ok) return false;
+  const std::string tmp = path + ".tmp";
+  FILE* out = fopen(tmp.c_str(), "wb");
+  bool written = out && fwrite(table.data(), sizeof(int32_t), table.size(), out) == table.size();
+  if (out) written = fclose(out) == 0 && written;
+  if (!written || rename(tmp.c_str(), path.c_str()) != 0) {
+    remove(tmp.c_str());
+    fprintf(stderr, "tg_replaycheck: cannot write %s\n", path.c_str());
+    return false;
+  }
+  return true;
+}
+
 int usage() {
   fprintf(stderr,
           "usage: tg_replaycheck [--runtime DIR] [--repeat K] [--trace] [--draw] [--overlay] [--script] "
           "[--save-replay FILE] WORLD STAGE REPLAY...\n"
-          "       tg_replaycheck [--runtime DIR] [--draw] --keys stages/<w>/<n>.keys...\n");
+          "       tg_replaycheck [--runtime DIR] [--draw] [--targets FILE] --keys stages/<w>/<n>.keys...\n");
   return 2;
 }
 
@@ -148,7 +218,7 @@ int usage() {
 
 int main(int argc, char** argv) {
   const auto t0 = std::chrono::steady_clock::now();
-  std::string runtime = ".", save_to;
+  std::string runtime = ".", save_to, targets;
   int repeat = 1, tracing = 0, draw = 0, overlay = 0, script = 0, keys = 0;
   std::vector<std::string> rest;
   for (int i = 1; i < argc; i++) {
@@ -161,6 +231,7 @@ int main(int argc, char** argv) {
     else if (!strcmp(argv[i], "--script")) script = 1;
     else if (!strcmp(argv[i], "--keys")) keys = 1;
     else if (!strcmp(argv[i], "--save-replay") && i + 1 < argc) save_to = argv[++i];
+    else if (!strcmp(argv[i], "--targets") && i + 1 < argc) targets = argv[++i];
     else rest.push_back(argv[i]);
   }
   if (rest.empty() || repeat < 1) return usage();
@@ -203,6 +274,8 @@ int main(int argc, char** argv) {
     }
   }
   if (!save_to.empty() && checks.size() != 1) return usage();
+  if (!targets.empty() && !keys) return usage();
+  if (!targets.empty()) targets = absolute(targets);
   if (!save_to.empty()) save_to = absolute(save_to);
 
   sr_set_overlay(overlay);
@@ -217,6 +290,7 @@ int main(int argc, char** argv) {
   int status = 0;
   long total_frames = 0;
   std::vector<int> secret_caught(keys_files.size(), 0), has_secret(keys_files.size(), 0);
+  std::vector<StageBest> bests(keys_files.size());
   for (const Check& c : checks) {
     SrResult r;
     for (int k = 0; k < repeat; k++) r = tracing ? trace(c) : sr_play(c.world, c.stage, c.codes);
@@ -225,6 +299,13 @@ int main(int argc, char** argv) {
       for (const auto& e : enemy)
         if (e[ENEMY_CATEGORY] == SECRET_CATEGORY && (e[ENEMY_ALIVE] == 1 || r.secret)) has_secret[c.keys_file] = 1;
       if (r.secret) secret_caught[c.keys_file] = 1;
+      StageBest& b = bests[c.keys_file];
+      b.world = c.world;
+      b.stage = c.stage;
+      b.file = keys_files[c.keys_file];
+      const int frames = unpack_time(r.clear_time);
+      if (r.cleared && (b.frames < 0 || frames < b.frames)) b.frames = frames;
+      if (r.cleared && (b.turns < 0 || r.rotations < b.turns)) b.turns = r.rotations;
     }
     if (r.cleared) {
       printf("%d-%d %s: clear at play frame %d, time %02d:%02d:%02d, rotations %d", c.world, c.stage,
@@ -248,6 +329,7 @@ int main(int argc, char** argv) {
       if (status == 0) status = 1;
     }
   sr_close();
+  if (!targets.empty() && status == 0 && !derive_targets(targets, bests)) status = 1;
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
   printf("%zu runs, %ld frames in %.3f s: %.0fx real time\n", checks.size() * repeat, total_frames, seconds,
          seconds > 0 ? total_frames / 60.0 / seconds : 0.0);
