@@ -5,6 +5,8 @@
 // save must say so on standard error.
 #include <gtest/gtest.h>
 #include <grp.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -74,6 +76,7 @@ void PlayerFrame(int frame, ScriptDevices* dev, void*) {
 struct Outcome {
   std::vector<int> played;
   std::string stderrText;
+  bool setUp = true;  // false: the child could not make the failure here
 };
 
 // Runs the program from the title at stage 2 with standard error captured.
@@ -100,7 +103,10 @@ Outcome PlayFromTitle() {
   close(errFd);
   std::vector<char> err = ReadFileBytes(errPath);
   unlink(errPath);
-  return {s_played, std::string(err.begin(), err.end())};
+  Outcome o;
+  o.played = s_played;
+  o.stderrText.assign(err.begin(), err.end());
+  return o;
 }
 
 // Makes root an ordinary user, since root writes anywhere.
@@ -115,6 +121,26 @@ void DropRoot() {
 void LimitFileSize() {
   struct rlimit r = {100 * 1024, 100 * 1024};
   if (setrlimit(RLIMIT_FSIZE, &r) != 0) _exit(3);
+}
+
+enum { CANNOT_SET_UP = 77 };
+
+// save/ becomes a small file system of its own, filled to the last byte, holding
+// the stale record and save/item_wk.sav at their full size (save/config is new and
+// finds no room). Needs the right to
+// mount (a mount name space of the child's own).
+void FillSaveFolder() {
+  if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+      mount("tmpfs", "save", "tmpfs", 0, "size=64k") != 0)
+    _exit(CANNOT_SET_UP);
+  std::vector<char> zeros(4096, 0);
+  WriteFileBytes("save/item_wk.sav", zeros.data(), zeros.size());
+  WriteSuspend(1, STALE_STAGE);
+  FILE* f = fopen("save/filler", "wb");
+  if (!f) _exit(CANNOT_SET_UP);
+  while (fwrite(zeros.data(), 1, 512, f) == 512 && fflush(f) == 0) {
+  }
+  fclose(f);
 }
 
 // Runs PlayFromTitle in a child process set up by `limit` and passes its outcome
@@ -147,7 +173,10 @@ Outcome PlayFromTitleLimited(void (*limit)()) {
   close(out[0]);
   int status = 0;
   waitpid(pid, &status, 0);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child status " << status;
+  o.setUp = !(WIFEXITED(status) && WEXITSTATUS(status) == CANNOT_SET_UP);
+  if (o.setUp) {
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child status " << status;
+  }
   return o;
 }
 
@@ -216,6 +245,10 @@ TEST(SaveFailure, TheStagePickedIsPlayedWhateverTheDiskDoes) {
      },
      nullptr, "could not save save/work.sav: No space left on device",
      [] {}},
+    {"full file system (the files already have their room)",
+     [](const std::string&) {},
+     FillSaveFolder, nullptr,
+     [] {}},  // the child's file system is gone with it; what it played says enough
     {"file-size limit below a replay's size",
      [](const std::string&) {},
      LimitFileSize, "could not save replay/1/replay_data_w_2.dat: File too large",
@@ -232,6 +265,10 @@ TEST(SaveFailure, TheStagePickedIsPlayedWhateverTheDiskDoes) {
     WriteWorld();
     c.make(dir.path());
     Outcome o = c.limit ? PlayFromTitleLimited(c.limit) : PlayFromTitle();
+    if (!o.setUp) {
+      printf("[ SKIPPED  ] %s: cannot be made on this machine\n", c.name);
+      continue;
+    }
     EXPECT_EQ(o.played, (std::vector<int>{2, 3})) << "stage 2 as picked, then the next one";
     if (c.reason) {
       EXPECT_NE(o.stderrText.find(c.reason), std::string::npos) << o.stderrText;
