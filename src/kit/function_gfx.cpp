@@ -65,23 +65,55 @@ static void drop_runs(int slot) {
   s_runs[slot] = {nullptr, nullptr, nullptr};
 }
 
-// Pictures at least as large as the screen whose opaque pixels form fewer runs than
-// one in RUN_SHARE of their pixels get their runs recorded.
-enum { RUN_SHARE = 16 };
+// Keyed pictures loaded from files that are at least twice the screen's size each way
+// (frame overlays, drawn centred over the screen) get their runs recorded, unless
+// their opaque pixels form more runs than one in RUN_SHARE of their pixels.
+enum { RUN_SHARE = 256 };
+
+// Calls emit(first, end) for every run of non-key pixels of a row, in order. Eight
+// pixels that are all the key, or all not, are passed over at once.
+template <typename Emit>
+static void row_runs(const Uint8* row, int w, Uint8 key, Emit emit) {
+  const uint64_t low7 = 0x7F7F7F7F7F7F7F7Full, keys = 0x0101010101010101ull * key;
+  int start = -1;
+  for (int x = 0; x < w;) {
+    if ((x & 7) == 0 && x + 8 <= w) {
+      uint64_t v;
+      std::memcpy(&v, row + x, 8);
+      const uint64_t t = v ^ keys;
+      const uint64_t z = ~(((t & low7) + low7) | t | low7);  // 0x80 in each key byte
+      if (z == 0) {                  // no key: the run goes on, or starts here
+        if (start < 0) start = x;
+        x += 8;
+        continue;
+      }
+      if (t == 0) {                  // all key: a run ends here
+        if (start >= 0) emit(start, x), start = -1;
+        x += 8;
+        continue;
+      }
+    }
+    if (row[x] == key) {
+      if (start >= 0) emit(start, x), start = -1;
+    } else if (start < 0) {
+      start = x;
+    }
+    x++;
+  }
+  if (start >= 0) emit(start, w);
+}
 
 static void record_runs(int slot) {
   drop_runs(slot);
   SDL_Surface* s = bitmap[slot];
-  if (!s || s->format->BytesPerPixel != 1 || !(s->flags & SDL_SRCCOLORKEY) || s->w < SCREEN_W ||
-      s->h < SCREEN_H || s->w > 32767 || SDL_MUSTLOCK(s))
+  if (!s || s->format->BytesPerPixel != 1 || !(s->flags & SDL_SRCCOLORKEY) || s->w < 2 * SCREEN_W ||
+      s->h < 2 * SCREEN_H || s->w > 32767 || SDL_MUSTLOCK(s))
     return;
   const Uint8 key = static_cast<Uint8>(s->format->colorkey);
   const Uint8* px = static_cast<const Uint8*>(s->pixels);
   const long cap = static_cast<long>(s->w) * s->h / RUN_SHARE;
   long n = 0;
-  for (int y = 0; y < s->h && n <= cap; y++)
-    for (int x = 0; x < s->w; x++)
-      if (px[y * s->pitch + x] != key && (x == 0 || px[y * s->pitch + x - 1] == key)) n++;
+  for (int y = 0; y < s->h && n <= cap; y++) row_runs(px + y * s->pitch, s->w, key, [&](int, int) { n++; });
   if (n > cap) return;
   Runs r = {static_cast<int32_t*>(malloc(sizeof(int32_t) * (s->h + 1))),
             static_cast<int16_t*>(malloc(sizeof(int16_t) * (n + 1))),
@@ -91,15 +123,11 @@ static void record_runs(int slot) {
   long k = 0;
   for (int y = 0; y < s->h; y++) {
     r.row_at[y] = static_cast<int32_t>(k);
-    const Uint8* row = px + y * s->pitch;
-    for (int x = 0; x < s->w;) {
-      if (row[x] == key) { x++; continue; }
-      int x0 = x;
-      while (x < s->w && row[x] != key) x++;
-      r.first[k] = static_cast<int16_t>(x0);
-      r.len[k] = static_cast<int16_t>(x - x0);
+    row_runs(px + y * s->pitch, s->w, key, [&](int first, int end) {
+      r.first[k] = static_cast<int16_t>(first);
+      r.len[k] = static_cast<int16_t>(end - first);
       k++;
-    }
+    });
   }
   r.row_at[s->h] = static_cast<int32_t>(k);
 }
@@ -262,7 +290,7 @@ void SetColorKey(int slot, int on) {
   if (!s) return;
   if (on == 0) SDL_SetColorKey(s, 0, 0);
   else apply_color_key(s, s);
-  record_runs(slot);
+  drop_runs(slot);
 }
 
 void Blt(int slot, int x, int y) {
