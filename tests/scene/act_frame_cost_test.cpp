@@ -1,28 +1,34 @@
-// The frames of play and of a turn, with the generated art: what they draw stays the
-// same pixel for pixel (a fingerprint of every screen, taken before the drawing was
-// made cheaper), and none of them allocates from the heap.
+// The frames of play and of a turn: what they draw stays the same pixel for pixel (a
+// fingerprint of every screen, taken before the drawing was made cheaper, with
+// pictures made here so that it holds whatever the game's art), and none of them
+// allocates from the heap.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <cstdint>
-#include <cstdlib>
-#include <string>
 
 #include "act/act.h"
 #include "kit/function.h"
 #include "support/act_fixture.h"
+#include "support/act_obj_support.h"
 #include "support/alloc_count.h"
+#include "support/draw_support.h"
 
 namespace {
 
-uint64_t Fold(uint64_t h) {
-  for (int y = 0; y < SCREEN_H; y++)
-    for (int x = 0; x < SCREEN_W; x++) {
-      h ^= static_cast<uint8_t>(ScreenPixel(x, y));
-      h *= 1099511628211ull;
-    }
-  return h;
+// Pictures of every kind the stage draws: tile sheets with keyed holes, items,
+// snacks, effects, the player, the font, a background and the frame overlay.
+void WriteStageArt() {
+  WriteTestPalette();
+  WriteFontSheet();
+  WriteItemSheet();
+  WriteSnackSheet();
+  WriteAtkfSheet();
+  WriteFrameOverlay("image/sys/waku.bmp");
+  for (const char* sheet : {"image/map/map1_1.bmp", "image/map/map1_2.bmp"})
+    WriteSheet(sheet, 1024, 416, [](int x, int y) { return (x + 2 * y) % 7 == 0 ? 0 : 20 + (x / 32 + y / 32) % 60; });
+  for (const char* sheet : {"image/player/ri0.bmp", "image/player/ri1.bmp"})
+    WriteSheet(sheet, 256, 640, [](int x, int y) { return (x % 32 < 8) ? 0 : 100 + (x / 32 + y / 32) % 40; });
+  WriteSheet("image/bak/1_256.bmp", 320, 240, [](int x, int y) { return 150 + (x / 16 + y / 16) % 30; });
 }
 
 // A walled stage with decoration, snacks out of reach and items on ropes beside the
@@ -37,6 +43,7 @@ StageFile RopeStage() {
     for (int c = 0; c < 75; c++)
       if ((r + 2 * c) % 3 == 0) st.map2[100 * r + c] = (c % 2 ? 102 : 303);
   st.start(5, 1);
+  st.info(INFO_BAK + 2, 1);
   const int hanging[] = {201, 301, 401, 202};
   for (int i = 0; i < 4; i++) {
     st.items[100 * 68 + 7 + 2 * i] = 101 + i;
@@ -47,11 +54,8 @@ StageFile RopeStage() {
 }
 
 TEST(ActFrameCost, PlayAndTurnFramesDrawTheSameScreensWithoutAllocating) {
-  std::string image = std::string(TG_RUNTIME_DIR) + "/image";
-  struct stat sb;
-  if (stat((image + "/sys/waku.bmp").c_str(), &sb) != 0) GTEST_SKIP() << "the generated art was not built";
   TestDir dir(false);
-  ASSERT_EQ(symlink(image.c_str(), "image"), 0);
+  WriteStageArt();
   RopeStage().write(1, 1);
   WriteSuspend(1, 1);
 
@@ -64,12 +68,12 @@ TEST(ActFrameCost, PlayAndTurnFramesDrawTheSameScreensWithoutAllocating) {
     EXPECT_TRUE(counting);
   }
 
-  uint64_t screens = 14695981039346656037ull;
+  uint64_t screens = kFingerprintStart;
   int turning = 0, roped = 0, finish = -1;
   long allocs = 0;
   RunAct({{10, 300, KEY_LEFT}, {60, 300, ACT_KEY_ROTATE}}, [&](int f) {
     if (f > 5) allocs += AllocCountStop();
-    if (f >= 3) screens = Fold(screens);
+    if (f >= 3) screens = FoldScreen(screens);
     if (sn == SN_ROTATE) turning++;
     for (auto& it : item) roped += it[ITEM_ALIVE] == 1 && it[ITEM_ANCHOR] >= 0;
     if (finish < 0 && Jump_counts == 1) finish = f;
@@ -81,8 +85,7 @@ TEST(ActFrameCost, PlayAndTurnFramesDrawTheSameScreensWithoutAllocating) {
   EXPECT_EQ(turning, 18);
   EXPECT_GT(roped, 0);
   EXPECT_EQ(allocs, 0);
-  // Depends on the art too: taken again when the HUD portrait window became plain.
-  EXPECT_EQ(screens, 0xf7ebf72f8a280320ull);
+  EXPECT_EQ(screens, 0xa32d6358e9ab8f7bull);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "kit/function.h"
 #include "support/act_fixture.h"
+#include "support/draw_support.h"
 
 namespace {
 
@@ -62,16 +63,10 @@ TEST_F(KitBlit, RectanglesMatchSdl) {
     }
 }
 
-// A screen-covering frame: a bezel outside the middle 320x240 and a few opaque
-// pixels at its corners. Drawn whole, at the place the stage draws it and elsewhere,
+// A screen-covering frame overlay drawn whole, at the place the stage draws it and elsewhere,
 // then again after its key was switched off (every pixel drawn).
 TEST_F(KitBlit, LargeKeyedFrameMatchesSdl) {
-  WriteSheet("image/frame.bmp", 640, 480, [](int x, int y) {
-    bool inside = x >= 160 && x < 480 && y >= 120 && y < 360;
-    if (!inside) return 1 + (x / 4 + y / 4) % 2;
-    int cx = x - 160, cy = y - 120;
-    return (cx + cy < 4 || (319 - cx) + (239 - cy) < 4 || (cx * 7 + cy * 3) % 997 == 0) ? 9 : 0;
-  });
+  WriteFrameOverlay("image/frame.bmp");
   ASSERT_EQ(LoadBitmap("image/frame.bmp", 109, 1), 0);
   for (int pass = 0; pass < 2; pass++) {
     if (pass == 1) SetColorKey(109, 0);

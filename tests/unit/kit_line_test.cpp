@@ -7,17 +7,9 @@
 
 #include "kit/function.h"
 #include "support/act_fixture.h"
+#include "support/draw_support.h"
 
 namespace {
-
-uint64_t Fold(uint64_t h, int w, int hgt, bool slot) {
-  for (int y = 0; y < hgt; y++)
-    for (int x = 0; x < w; x++) {
-      h ^= static_cast<uint8_t>(slot ? SlotPixel(125, x, y) : ScreenPixel(x, y));
-      h *= 1099511628211ull;
-    }
-  return h;
-}
 
 // Lines with ends on and off the screen, steep and shallow, in every direction, with
 // fractional parts, and the ones ending in their first pixel.
@@ -48,14 +40,14 @@ TEST(KitLine, ScreensMatchThePointByPointDrawing) {
   StartProgram();
   FillRect(0, 0, SCREEN_W, SCREEN_H, 0);
   DrawLines();
-  uint64_t screen = Fold(14695981039346656037ull, SCREEN_W, SCREEN_H, false);
+  uint64_t screen = FoldScreen(kFingerprintStart);
   // Into a larger slot the same bounds hold: nothing lands beyond column 319 or row 239.
   CreateSurface(125, 640, 640);
   SwapToSecondary(125);
   FillRect(0, 0, 640, 640, 0);
   DrawLines();
   SwapToSecondary(125);
-  uint64_t slot = Fold(14695981039346656037ull, 640, 640, true);
+  uint64_t slot = FoldSlot(kFingerprintStart, 125);
   EXPECT_EQ(screen, 0x340bf5e791c615dcull);
   EXPECT_EQ(slot, 0xd6ae34dc349886dcull);
   TearDownProgram();

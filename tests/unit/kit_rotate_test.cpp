@@ -7,20 +7,9 @@
 
 #include "kit/function.h"
 #include "support/act_fixture.h"
+#include "support/draw_support.h"
 
 namespace {
-
-// FNV-1a over the 320x240 screen, folded into a running value.
-uint64_t Fold(uint64_t h) {
-  for (int y = 0; y < SCREEN_H; y++)
-    for (int x = 0; x < SCREEN_W; x++) {
-      h ^= static_cast<uint8_t>(ScreenPixel(x, y));
-      h *= 1099511628211ull;
-    }
-  return h;
-}
-
-const uint64_t kFnvBasis = 14695981039346656037ull;
 
 TEST(KitRotate, ScreensMatchTheEarlierRotation) {
   TestDir dir(false);
@@ -34,22 +23,22 @@ TEST(KitRotate, ScreensMatchTheEarlierRotation) {
   ASSERT_EQ(LoadBitmap("image/odd.bmp", 4, 0), 0);
 
   // Every angle a turning stage shows, centred on the screen.
-  uint64_t turning = kFnvBasis;
+  uint64_t turning = kFingerprintStart;
   for (int angle = 0; angle < 360; angle += 5) {
     FillRect(0, 0, SCREEN_W, SCREEN_H, 250);
     BltRectRotZoom(125, 160, 120, 0, 0, 640, 640, angle, 1.0, 0);
-    turning = Fold(turning);
+    turning = FoldScreen(turning);
   }
   // Odd sizes, keyed and unkeyed (entry 0 is transparent either way), placed across
   // the screen's edges and inside it.
-  uint64_t sprites = kFnvBasis;
+  uint64_t sprites = kFingerprintStart;
   const int places[][2] = {{3, 2}, {318, 237}, {160, 120}, {-4, 100}};
   for (int slot : {3, 4})
     for (const auto& at : places)
       for (double angle : {0.0, 30.0, 90.0, 200.0, 359.0}) {
         FillRect(0, 0, SCREEN_W, SCREEN_H, 250);
         BltRectRotZoom(slot, at[0], at[1], 0, 0, 21, 13, angle, 1.0, 0);
-        sprites = Fold(sprites);
+        sprites = FoldScreen(sprites);
       }
   EXPECT_EQ(turning, 0x7dac3bd70488aaedull);
   EXPECT_EQ(sprites, 0x11b4bcf6bdc4d0f5ull);
@@ -66,11 +55,11 @@ TEST(KitRotate, TheScreenShowsOnlyTheSnapshotsMiddleSquare) {
   WriteSheet("image/snap.bmp", 640, 640, [](int x, int y) { return 1 + (x * 5 + y * 3) % 200; });
   StartProgram();
   auto screens = [] {
-    uint64_t h = kFnvBasis;
+    uint64_t h = kFingerprintStart;
     for (int angle = 0; angle < 360; angle += 5) {
       FillRect(0, 0, SCREEN_W, SCREEN_H, 250);
       BltRectRotZoom(125, 160, 120, 0, 0, 640, 640, angle, 1.0, 0);
-      h = Fold(h);
+      h = FoldScreen(h);
     }
     return h;
   };
