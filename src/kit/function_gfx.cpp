@@ -460,19 +460,21 @@ void BltRectRotZoom(int slot, int centreX, int centreY, int, int, int, int, doub
         if (k < in0 || k > in1) row[x0 + k] = map[fill & 0xFF];
     }
     if (k0 > k1) continue;
-    // Inside the span u and v stay within the slot, so 32 bits hold them.
-    int32_t u = static_cast<int32_t>(u0 + icos * k0), v = static_cast<int32_t>(v0 + isin * k0);
-    const int32_t du = static_cast<int32_t>(icos), dv = static_cast<int32_t>(isin);
+    // Inside the span u and v stay within the slot: unsigned 32 bits hold them.
+    uint32_t u = static_cast<uint32_t>(u0 + icos * k0), v = static_cast<uint32_t>(v0 + isin * k0);
+    const uint32_t du = static_cast<uint32_t>(icos), dv = static_cast<uint32_t>(isin);
+    const uint32_t rowBytes = static_cast<uint32_t>(pitch);
+    const Uint8 k = static_cast<Uint8>(key);
     Uint8* out = row + x0 + k0;
     Uint8* const end = row + x0 + k1 + 1;
-    if (same) {
+    if (same && key <= 0xFF) {
       for (; out < end; out++, u += du, v += dv) {
-        const Uint8 c = src[(v >> FIX_SHIFT) * pitch + (u >> FIX_SHIFT)];
-        if (c != key) *out = c;
+        const Uint8 c = src[(v >> FIX_SHIFT) * rowBytes + (u >> FIX_SHIFT)];
+        if (c != k) *out = c;
       }
     } else {
       for (; out < end; out++, u += du, v += dv) {
-        const Uint8 c = src[(v >> FIX_SHIFT) * pitch + (u >> FIX_SHIFT)];
+        const Uint8 c = src[(v >> FIX_SHIFT) * rowBytes + (u >> FIX_SHIFT)];
         if (c != key) *out = map[c];
       }
     }
