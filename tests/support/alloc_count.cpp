@@ -6,7 +6,16 @@
 #include <cerrno>
 #include <cstddef>
 
+// Sanitizers (GCC says so by macros, clang by features) bring their own allocator.
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define TG_SANITIZER_ALLOCATOR 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || __has_feature(memory_sanitizer)
+#define TG_SANITIZER_ALLOCATOR 1
+#endif
+#endif
+
+#ifdef TG_SANITIZER_ALLOCATOR
 bool AllocCountAvailable() { return false; }
 void AllocCountStart() {}
 long AllocCountStop() { return 0; }
