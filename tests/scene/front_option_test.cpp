@@ -267,12 +267,7 @@ TEST_F(OptionScene, MusicTestPlaysAndStopsTheMusic) {
 // The menu reads the bound keys, not fixed key numbers (the default bindings equal
 // the direction keys), and each cursor move or value change plays effect 5.
 TEST_F(OptionScene, BoundKeysMoveTheCursorWithTheCursorEffect) {
-  // Bindings that differ from the direction keys they default to: up on right,
-  // down on left, left on up, right on down.
-  gameflag[0] = KEY_RIGHT;
-  gameflag[1] = KEY_LEFT;
-  gameflag[2] = KEY_UP;
-  gameflag[3] = KEY_DOWN;
+  BindDirectionsAskew();
   std::vector<int> rows, music, effects;
   RunScene(option_main, SCENE_OPTION, {{2, 2, KEY_LEFT}, {5, 5, KEY_RIGHT}, {8, 8, KEY_DOWN}, {11, 11, KEY_UP}},
            14, [&](int f) {

@@ -220,12 +220,7 @@ TEST_F(StageSelectScene, SparklesAlternateEveryTenFrames) {
 // The grid reads the bound keys, not fixed key numbers (the default bindings equal
 // the direction keys), and each cursor move plays effect 5.
 TEST_F(StageSelectScene, BoundKeysMoveTheCursorWithTheCursorEffect) {
-  // Bindings that differ from the direction keys they default to: up on right,
-  // down on left, left on up, right on down.
-  gameflag[0] = KEY_RIGHT;
-  gameflag[1] = KEY_LEFT;
-  gameflag[2] = KEY_UP;
-  gameflag[3] = KEY_DOWN;
+  BindDirectionsAskew();
   gameflag[120] = 41;
   std::vector<int> cells, effects;
   RunScene(stageselect_main, SCENE_STAGESELECT,

@@ -324,12 +324,7 @@ TEST_F(TitleScene, OtherRowsChangeScene) {
 // The menu reads the bound keys, not fixed key numbers (the default bindings equal
 // the direction keys), and each cursor move or stage step plays effect 5.
 TEST_F(TitleScene, BoundKeysMoveTheCursorWithTheCursorEffect) {
-  // Bindings that differ from the direction keys they default to: up on right,
-  // down on left, left on up, right on down.
-  gameflag[0] = KEY_RIGHT;
-  gameflag[1] = KEY_LEFT;
-  gameflag[2] = KEY_UP;
-  gameflag[3] = KEY_DOWN;
+  BindDirectionsAskew();
   std::vector<int> rows, stages, effects;
   RunScene(title_main, SCENE_TITLE, {{2, 2, KEY_DOWN}, {5, 5, KEY_LEFT}, {8, 8, KEY_RIGHT}, {11, 11, KEY_UP}},
            14, [&](int f) {

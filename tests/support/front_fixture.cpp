@@ -150,6 +150,13 @@ bool EffectPlaying(int n) {
   return false;
 }
 
+void BindDirectionsAskew() {
+  gameflag[0] = KEY_RIGHT;
+  gameflag[1] = KEY_LEFT;
+  gameflag[2] = KEY_UP;
+  gameflag[3] = KEY_DOWN;
+}
+
 int RunScene(void (*scene_main)(), int scene, const std::vector<Press>& presses, int quitFrame,
              const FrameCheck& check) {
   s_presses = presses;

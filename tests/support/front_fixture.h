@@ -59,6 +59,11 @@ int ReadNumber(int x, int y, int digits);
 // Effect n is playing on some channel right now.
 bool EffectPlaying(int n);
 
+// Binds the four directions to other direction keys than their defaults (which
+// are the keys themselves): up on right, down on left, left on up, right on down,
+// so a scene that reads fixed key numbers instead of the bindings goes wrong.
+void BindDirectionsAskew();
+
 // Called after each drawn frame (inside that frame's event poll) with the frame's
 // number counted from 1 at the scene's first frame.
 typedef std::function<void(int frame)> FrameCheck;

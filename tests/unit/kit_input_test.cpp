@@ -156,27 +156,18 @@ TEST_F(Input, PlayTimeCountsFramesAndStopsAtNineHundredNinetyNineHours) {
   EXPECT_EQ(gameflag[107], 0);
   EXPECT_EQ(gameflag[108], 0);
   EXPECT_EQ(gameflag[109], 1);
-  gameflag[107] = 59;
-  gameflag[108] = 59;
-  gameflag[109] = 59;
-  gameflag[110] = 999;
-  FPSWait();
-  EXPECT_EQ(gameflag[110], 999);
-  EXPECT_EQ(gameflag[109], 0);
-  EXPECT_EQ(gameflag[107], 0);
-  gameflag[107] = 2147483647;  // wild stored value: no overflow
-  FPSWait();
-  EXPECT_EQ(gameflag[107], 0);
-  // Wild seconds and minutes carry like 59 does, one unit into the next.
-  gameflag[107] = 59;
-  gameflag[108] = 2147483647;
-  gameflag[109] = 2147483647;
-  gameflag[110] = 5;
-  FPSWait();
-  EXPECT_EQ(gameflag[107], 0);
-  EXPECT_EQ(gameflag[108], 0);
-  EXPECT_EQ(gameflag[109], 0);
-  EXPECT_EQ(gameflag[110], 6);
+  // One frame from the given frames, seconds, minutes, hours (entries 107..110).
+  // Wild stored values (a damaged config) carry like 59 does and never overflow.
+  struct { int32_t before[4], after[4]; } cases[] = {
+    {{59, 59, 59, 999}, {0, 0, 0, 999}},
+    {{2147483647, 0, 0, 0}, {0, 1, 0, 0}},
+    {{59, 2147483647, 2147483647, 5}, {0, 0, 0, 6}},
+  };
+  for (const auto& c : cases) {
+    for (int k = 0; k < 4; k++) gameflag[107 + k] = c.before[k];
+    FPSWait();
+    for (int k = 0; k < 4; k++) EXPECT_EQ(gameflag[107 + k], c.after[k]) << "entry " << 107 + k;
+  }
 }
 
 TEST_F(Input, VolumeKeysStepByTenWithinBounds) {
