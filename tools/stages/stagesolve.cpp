@@ -6,7 +6,7 @@
 // orientation, items, snacks left). Whatever the game does, the search sees.
 //
 //   tg_stagesolve [--goal fast|turns|secret|all] [--states N] [--seconds S]
-//                 [--greedy W] [--runtime DIR] [--write] stages/<w>/<n>.txt
+//                 [--greedy W] [--no-turn] [--runtime DIR] [--write] stages/<w>/<n>.txt
 //
 // --goal: fast — the quickest clear found; turns — the fewest turns, then the
 // quickest; secret — the quickest clear that also catches the secret snack; all
@@ -16,7 +16,9 @@
 // a script. --write puts the scripts in stages/<w>/<n>.keys beside the source.
 // --states and --seconds bound each search (default 200000 states, 300 s);
 // --greedy W (default 0) favours states with fewer snacks left, trading the
-// quickest clear for a faster search on large stages. When a search gives up it
+// quickest clear for a faster search on large stages. --no-turn leaves the turn
+// moves out (turn panels still turn): whether a stage can be cleared without
+// turning it. When a search gives up it
 // says why and how many states it saw. Other stages of the same folder are
 // compiled too, so exits lead where they should. Exit status 0 when every goal
 // asked for was met, 1 when one was not, 2 on a usage or stage error.
@@ -144,6 +146,7 @@ struct Search {
   long max_states;
   double max_seconds;
   double greedy;
+  int no_turn;
   int world, stage;
 };
 
@@ -200,6 +203,7 @@ Found search(const Search& s, long* states_seen, const char** why) {
       break;
     }
     for (const Move& m : kMoves) {
+      if (m.turn && s.no_turn) continue;
       sr_load(nodes[ni].state);
       const int hp = player[PLAYER_HP];
       const int turns0 = Jump_counts;
@@ -294,7 +298,7 @@ bool compile_folder(const std::string& path) {
 
 int usage() {
   fprintf(stderr, "usage: tg_stagesolve [--goal fast|turns|secret|all] [--states N] [--seconds S] [--greedy W] "
-                  "[--runtime DIR] [--write] stages/<w>/<n>.txt\n");
+                  "[--no-turn] [--runtime DIR] [--write] stages/<w>/<n>.txt\n");
   return 2;
 }
 
@@ -303,7 +307,7 @@ int usage() {
 int main(int argc, char** argv) {
   std::string runtime, source;
   std::string goal = "all";
-  Search s{GOAL_FAST, 200000, 300.0, 0.0, -1, -1};
+  Search s{GOAL_FAST, 200000, 300.0, 0.0, 0, -1, -1};
   int write = 0;
   for (int i = 1; i < argc; i++) {
     if (!strcmp(argv[i], "--goal") && i + 1 < argc) goal = argv[++i];
@@ -312,6 +316,7 @@ int main(int argc, char** argv) {
     else if (!strcmp(argv[i], "--greedy") && i + 1 < argc) s.greedy = atof(argv[++i]);
     else if (!strcmp(argv[i], "--runtime") && i + 1 < argc) runtime = argv[++i];
     else if (!strcmp(argv[i], "--write")) write = 1;
+    else if (!strcmp(argv[i], "--no-turn")) s.no_turn = 1;
     else if (argv[i][0] == '-') return usage();
     else if (source.empty()) source = argv[i];
     else return usage();

@@ -1,0 +1,381 @@
+// tg_stageatlas: draws whole stages with the game's own drawing passes and sheets
+// (the stage runner, headless) into PNG pictures, with the start, the snacks, the
+// secret snack, the edge exits and the path of a shipped run marked over them; a
+// contact sheet per world; and a table of the stages on standard output.
+//
+//   tg_stageatlas [--runtime DIR] [--out DIR] stages/<w>/<n>.txt...
+//
+// DIR (runtime) is the build's runtime tree (pictures; save/target for the targets
+// column); OUT (default "atlas") receives <w>-<n>.png and world<w>.png. The path is
+// that of the first shipped run (stages/<w>/<n>.keys) that catches the secret snack,
+// else the first run; it is drawn in the stage's first orientation, one colour per
+// orientation the run was in. Markers: start green, snacks yellow, the secret snack
+// magenta, edge exits cyan bars.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "act/act.h"
+#include "canvas.h"
+#include "font.h"
+#include "kit/function.h"
+#include "palette.h"
+#include "stagefmt.h"
+#include "stagerun.h"
+
+namespace {
+
+enum {
+  SLOT_ATLAS = 126,      // the whole field is drawn into this slot
+  FIELD = 75 * CELL,     // side of the play field in pixels
+  THUMB = 240,           // side of a contact-sheet cell
+  SHEET_COLUMNS = 10,
+  LABEL_H = 12,
+  FPS = 60,
+};
+
+struct Info {
+  int world = 0, stage = 0;
+  std::string name, mechanics;
+  int snacks = 0, secret = 0;
+  int runs = 0, best = -1, turns = -1, secret_caught = 0;
+  int32_t target_time = 0, target_turns = 0;
+  Img picture;
+};
+
+std::string read_text(const std::string& path) {
+  std::string text;
+  FILE* f = fopen(sr_home_path(path).c_str(), "rb");
+  if (!f) return text;
+  char buf[4096];
+  size_t got;
+  while ((got = fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, got);
+  fclose(f);
+  return text;
+}
+
+// "# 1-3 Name: idea" -> "Name: idea".
+std::string stage_name(const std::string& text, int w, int n) {
+  size_t eol = text.find('\n');
+  std::string first = text.substr(0, eol);
+  if (first.empty() || first[0] != '#') return "";
+  first = first.substr(1);
+  const std::string tag = std::to_string(w) + "-" + std::to_string(n);
+  size_t at = first.find(tag);
+  if (at != std::string::npos) first = first.substr(at + tag.size());
+  size_t a = first.find_first_not_of(" \t");
+  return a == std::string::npos ? "" : first.substr(a);
+}
+
+// The mechanics a stage's cells use, in the order a player meets them in the game.
+std::string mechanics(const StageData& st) {
+  bool slow = false, oneway = false, panel = false, launcher = false, hanging = false, carrier = false;
+  bool gate = false, push = false;
+  for (int i = 0; i < SF_GRID; i++) {
+    const int c = st.cell[SF_COLLISION][i], it = st.cell[SF_ITEMS][i];
+    if (c == 318 || c == 319 || c == 418 || c == 419 || c == 718 || c == 719) slow = true;
+    if (c >= 600 && c <= 619) oneway = true;
+    if (it == 1001 || it == 1002) panel = true;
+    if (it >= 1003 && it <= 1006) launcher = true;
+    if (it >= 201 && it <= 399) hanging = true;
+    if (it >= 401 && it <= 499) carrier = true;
+    if (it >= 501 && it <= 799) gate = true;
+    if (it == 1007) push = true;
+  }
+  std::string out;
+  auto add = [&out](bool on, const char* name) {
+    if (!on) return;
+    if (!out.empty()) out += ", ";
+    out += name;
+  };
+  add(slow, "water");
+  add(oneway, "one-way floors");
+  add(panel, "turn panels");
+  add(launcher, "launchers");
+  add(hanging, "hanging items");
+  add(carrier, "carrier");
+  add(gate, "switches and gates");
+  add(push, "push blocks");
+  bool exits = false;
+  for (int d = 0; d < 4; d++) exits = exits || st.info[2 * d] != 0;
+  add(exits, "edge exits");
+  return out.empty() ? "walls and floors" : out;
+}
+
+// Centre of a map object at (x, y) (lower-left corner, y up) in picture pixels.
+void to_picture(int x, int y, int* px, int* py) {
+  *px = x + CELL / 2;
+  *py = FIELD - y - CELL / 2;
+}
+
+// Renders the field as the game draws it (tiles, items, ropes, snacks) into an image.
+Img render_field() {
+  CreateSurface(SLOT_ATLAS, FIELD, FIELD);
+  SetPalette(SLOT_PALETTE, SLOT_ATLAS);
+  SwapToSecondary(SLOT_ATLAS);
+  FillRect(0, 0, FIELD, FIELD, nearest(24, 28, 40));
+  const int sx = d_x, sy = d_y, inv = player[PLAYER_INVINCIBLE];
+  d_x = d_y = 0;
+  bak_alldrow = 1;
+  player[PLAYER_INVINCIBLE] = 1;  // the snack pass must not catch anything here
+  bakdisp1();
+  bakdisp2();
+  item_disp();
+  item_line();
+  enm_disp();
+  player[PLAYER_INVINCIBLE] = inv;
+  bak_alldrow = 0;
+  d_x = sx;
+  d_y = sy;
+  SwapToSecondary(SLOT_ATLAS);
+  Img im = img_new(FIELD, FIELD);
+  for (int y = 0; y < FIELD; y++)
+    for (int x = 0; x < FIELD; x++) {
+      const int v = SlotPixel(SLOT_ATLAS, x, y);
+      im.p[static_cast<size_t>(y) * FIELD + x] = static_cast<uint8_t>(v < 0 ? 0 : v);
+    }
+  ReleaseBitmap(SLOT_ATLAS);
+  return im;
+}
+
+void marker(Img& im, int x, int y, uint8_t c, int r) {
+  int px, py;
+  to_picture(x, y, &px, &py);
+  for (int k = 0; k < 3; k++) rect_frame(im, px - r - k, py - r - k, 2 * (r + k) + 1, 2 * (r + k) + 1, c);
+}
+
+// Plays a run and draws its path in the first orientation: each point is turned
+// back by the angle that brings the snacks back to where they started.
+void draw_path(Img& im, const Info& info, const std::vector<int32_t>& codes) {
+  if (sr_start(info.world, info.stage) != 0) return;
+  std::vector<std::pair<int, int>> start_pos(ENEMY_MAX);
+  for (int i = 0; i < ENEMY_MAX; i++) start_pos[i] = {enemy[i][ENEMY_X], enemy[i][ENEMY_Y]};
+  int back[4] = {0, -1, -1, -1};  // angle that turns orientation k back to the first
+  static const uint8_t kPathColour[4] = {R(RED, 6), R(ORANGE, 6), R(SKY, 6), R(LIME, 6)};
+  int lastx = -1, lasty = -1;
+  for (size_t i = 0; i < codes.size() + 120 && sr_playing(); i++) {
+    sr_step(i < codes.size() ? codes[i] : 0);
+    const int k = map_rot_info & 3;
+    if (back[k] < 0) {
+      for (int i2 = 0; i2 < ENEMY_MAX && back[k] < 0; i2++) {
+        if (enemy[i2][ENEMY_ALIVE] != 1) continue;
+        for (int a : {90, 180, 270}) {
+          int ox, oy;
+          rotchange(enemy[i2][ENEMY_X] + CELL / 2, enemy[i2][ENEMY_Y] + CELL / 2, a, &ox, &oy);
+          if (std::abs(ox - CELL / 2 - start_pos[i2].first) <= 2 && std::abs(oy - CELL / 2 - start_pos[i2].second) <= 2) {
+            back[k] = a;
+            break;
+          }
+        }
+      }
+      if (back[k] < 0) continue;
+    }
+    int x = player[PLAYER_X] + CELL / 2, y = player[PLAYER_Y] + CELL / 2;
+    if (back[k] > 0) rotchange(x, y, back[k], &x, &y);
+    const int px = x, py = FIELD - y;
+    if (lastx >= 0) thick_line(im, lastx, lasty, px, py, 1.5, kPathColour[k]);
+    lastx = px;
+    lasty = py;
+  }
+}
+
+// The bounding box of what the stage holds, with a margin, so pictures show the rooms.
+void content_box(const StageData& st, int* x0, int* y0, int* x1, int* y1) {
+  int c0 = SF_FIELD, c1 = -1, r0 = SF_FIELD, r1 = -1;
+  for (int r = 0; r < SF_FIELD; r++)
+    for (int c = 0; c < SF_FIELD; c++) {
+      const int i = r * SF_COLS + c;
+      if (!st.cell[SF_COLLISION][i] && !st.cell[SF_ITEMS][i] && !st.cell[SF_SNACKS][i]) continue;
+      c0 = std::min(c0, c);
+      c1 = std::max(c1, c);
+      r0 = std::min(r0, r);
+      r1 = std::max(r1, r);
+    }
+  if (c1 < 0) c0 = r0 = 0, c1 = r1 = SF_FIELD - 1;
+  *x0 = std::max(0, c0 - 1) * CELL;
+  *y0 = std::max(0, r0 - 1) * CELL;
+  *x1 = std::min<int>(SF_FIELD, c1 + 2) * CELL;
+  *y1 = std::min<int>(SF_FIELD, r1 + 2) * CELL;
+}
+
+Img shrink(const Img& src, int side) {
+  const int big = std::max(src.w, src.h);
+  const int f = (big + side - 1) / side;
+  Img out = img_new(src.w / f, src.h / f);
+  for (int y = 0; y < out.h; y++)
+    for (int x = 0; x < out.w; x++) out.p[static_cast<size_t>(y) * out.w + x] = get(src, x * f + f / 2, y * f + f / 2);
+  return out;
+}
+
+std::string clock(int frames) {
+  if (frames < 0) return "-";
+  char b[32];
+  snprintf(b, sizeof b, "%d:%02d.%02d", frames / (60 * FPS), frames / FPS % 60, frames % FPS);
+  return b;
+}
+
+std::string packed_clock(int32_t t) {
+  if (t <= 0) return "-";
+  t -= 1000000;
+  return clock(t / 10000 * 60 * FPS + t / 100 % 100 * FPS + t % 100);
+}
+
+bool atlas_stage(const std::string& path, const std::vector<int32_t>& target, Info* info) {
+  int w = -1, n = -1;
+  std::string err;
+  if (sr_compile(path, &w, &n, &err) != 0) {
+    fprintf(stderr, "tg_stageatlas: %s\n", err.c_str());
+    return false;
+  }
+  info->world = w;
+  info->stage = n;
+  const std::string text = read_text(path);
+  static StageData st;
+  sf_parse(text, &st, &err);
+  info->name = stage_name(text, w, n);
+  info->mechanics = mechanics(st);
+  for (int i = 0; i < SF_GRID; i++) {
+    const int s = st.cell[SF_SNACKS][i];
+    if (s == 0) continue;
+    if (s / 100 == SECRET_CATEGORY) info->secret = 1;
+    else info->snacks++;
+  }
+  const int ti = sf_target_time_index(w, n);
+  if (ti >= 0 && static_cast<size_t>(ti + 100) < target.size()) {
+    info->target_time = target[ti];
+    info->target_turns = target[ti + 100];
+  }
+
+  std::vector<std::string> scripts;
+  sr_read_keys(sr_home_path(path.substr(0, path.size() - 4) + ".keys"), &scripts);
+  std::vector<int32_t> path_run;
+  for (const std::string& s : scripts) {
+    std::vector<int32_t> codes;
+    if (!sr_parse_script(s, &codes)) continue;
+    SrResult r = sr_play(w, n, codes);
+    info->runs++;
+    if (!r.cleared) continue;
+    const int32_t t = r.clear_time - 1000000;
+    const int frames = t / 10000 * 60 * FPS + t / 100 % 100 * FPS + t % 100;
+    if (info->best < 0 || frames < info->best) info->best = frames;
+    if (info->turns < 0 || r.rotations < info->turns) info->turns = r.rotations;
+    if (r.secret && !info->secret_caught) path_run = codes;
+    if (path_run.empty()) path_run = codes;
+    info->secret_caught |= r.secret;
+  }
+
+  if (sr_start(w, n) != 0) {
+    info->picture = img_new(CELL, CELL);
+    return true;
+  }
+  Img im = render_field();
+  const uint8_t snack_c = R(GOLD, 7), secret_c = R(PINK, 6), start_c = R(LIME, 7), exit_c = R(SKY, 7);
+  for (const auto& e : enemy) {
+    if (e[ENEMY_ALIVE] != 1) continue;
+    marker(im, e[ENEMY_X], e[ENEMY_Y], e[ENEMY_CATEGORY] == SECRET_CATEGORY ? secret_c : snack_c, CELL / 2 + 2);
+  }
+  marker(im, player[PLAYER_X], player[PLAYER_Y], start_c, CELL / 2 + 4);
+  const int bar = 10;
+  if (map_data[INFO_UP]) fill_rect(im, 0, 0, FIELD, bar, exit_c);
+  if (map_data[INFO_DOWN]) fill_rect(im, 0, FIELD - bar, FIELD, bar, exit_c);
+  if (map_data[INFO_LEFT]) fill_rect(im, 0, 0, bar, FIELD, exit_c);
+  if (map_data[INFO_RIGHT]) fill_rect(im, FIELD - bar, 0, bar, FIELD, exit_c);
+  if (!path_run.empty()) draw_path(im, *info, path_run);
+  int x0, y0, x1, y1;
+  content_box(st, &x0, &y0, &x1, &y1);
+  info->picture = crop(im, x0, y0, x1 - x0, y1 - y0);
+  return true;
+}
+
+int usage() {
+  fprintf(stderr, "usage: tg_stageatlas [--runtime DIR] [--out DIR] stages/<w>/<n>.txt...\n");
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string runtime, out = "atlas";
+  std::vector<std::string> sources;
+  for (int i = 1; i < argc; i++) {
+    if (!strcmp(argv[i], "--runtime") && i + 1 < argc) runtime = argv[++i];
+    else if (!strcmp(argv[i], "--out") && i + 1 < argc) out = argv[++i];
+    else if (argv[i][0] == '-') return usage();
+    else sources.push_back(argv[i]);
+  }
+  if (sources.empty()) return usage();
+  if (runtime.empty()) {
+    std::string self = argv[0];
+    size_t slash = self.rfind('/');
+    runtime = (slash == std::string::npos ? std::string(".") : self.substr(0, slash)) + "/../../runtime";
+  }
+  std::vector<int32_t> target(SF_TARGET_CELLS, 0);
+  if (FILE* f = fopen((runtime + "/save/target").c_str(), "rb")) {
+    size_t got = fread(target.data(), sizeof(int32_t), target.size(), f);
+    (void)got;
+    fclose(f);
+  }
+  if (sr_open(runtime, 1, 1) != 0) {
+    fprintf(stderr, "tg_stageatlas: cannot open the engine on the runtime tree %s\n", runtime.c_str());
+    return 2;
+  }
+  // Every stage first, so exits lead where they should.
+  for (const std::string& s : sources) {
+    int w = -1, n = -1;
+    std::string err;
+    sr_compile(s, &w, &n, &err);
+  }
+  const std::string outdir = sr_home_path(out);
+  std::map<int, std::vector<Info>> worlds;
+  int status = 0;
+  printf("| Stage | Name | Mechanics | Snacks | Secret | Runs | Best time | Fewest turns | Target |\n");
+  printf("|---|---|---|---|---|---|---|---|---|\n");
+  for (const std::string& s : sources) {
+    Info info;
+    if (!atlas_stage(s, target, &info)) {
+      status = 1;
+      continue;
+    }
+    const std::string png = outdir + "/" + std::to_string(info.world) + "-" + std::to_string(info.stage) + ".png";
+    if (!save_png(info.picture, png)) {
+      fprintf(stderr, "tg_stageatlas: cannot write %s\n", png.c_str());
+      status = 1;
+    }
+    printf("| %d-%d | %s | %s | %d | %s | %d | %s | %s | %s, %d turns |\n", info.world, info.stage,
+           info.name.c_str(), info.mechanics.c_str(), info.snacks,
+           !info.secret ? "none" : info.secret_caught ? "caught" : "not caught", info.runs,
+           clock(info.best).c_str(), info.turns < 0 ? "-" : std::to_string(info.turns).c_str(),
+           packed_clock(info.target_time).c_str(), info.target_turns);
+    info.picture = shrink(info.picture, THUMB - 4);
+    worlds[info.world].push_back(std::move(info));
+  }
+  for (auto& w : worlds) {
+    std::vector<Info>& stages = w.second;
+    std::sort(stages.begin(), stages.end(), [](const Info& a, const Info& b) { return a.stage < b.stage; });
+    const int cols = std::min<int>(SHEET_COLUMNS, static_cast<int>(stages.size()));
+    const int rows = (static_cast<int>(stages.size()) + cols - 1) / cols;
+    Img sheet = img_new(cols * THUMB, rows * (THUMB + LABEL_H), BLACK);
+    for (size_t i = 0; i < stages.size(); i++) {
+      const int cx = static_cast<int>(i) % cols * THUMB, cy = static_cast<int>(i) / cols * (THUMB + LABEL_H);
+      const Img& t = stages[i].picture;
+      blit_opaque(sheet, t, cx + (THUMB - t.w) / 2, cy + LABEL_H + (THUMB - t.h) / 2);
+      // The name up to its colon, as much as fits the cell.
+      const std::string name = stages[i].name.substr(0, stages[i].name.find(':'));
+      const std::string label = std::to_string(w.first) + "-" + std::to_string(stages[i].stage) + " " + name;
+      text(sheet, cx + 2, cy + 2, label.substr(0, (THUMB - 4) / 6), WHITE);
+    }
+    const std::string png = outdir + "/world" + std::to_string(w.first) + ".png";
+    if (!save_png(sheet, png)) {
+      fprintf(stderr, "tg_stageatlas: cannot write %s\n", png.c_str());
+      status = 1;
+    }
+  }
+  sr_close();
+  return status;
+}
