@@ -1,9 +1,11 @@
 // The kit's own blits draw what SDL's blitter draws: the same screen after every blit
 // of a table of placements and source rectangles (clipped on every side, keyed and
-// not), and for a large keyed frame picture drawn from its recorded opaque runs.
+// not), and for a large keyed frame picture drawn from its recorded opaque runs. The
+// colour lookup the stage repeats every frame follows a slot filled anew.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include "kit/act_gfx.h"
 #include "kit/function.h"
 #include "support/act_fixture.h"
 #include "support/draw_support.h"
@@ -78,6 +80,35 @@ TEST_F(KitBlit, LargeKeyedFrameMatchesSdl) {
       EXPECT_EQ(Differing(), 0) << pass << " at " << at.first << "," << at.second;
     }
   }
+}
+
+// A colour asked of a slot again after the slot was filled anew with another palette
+// is looked up in the new one.
+TEST_F(KitBlit, ColourLookupFollowsAReloadedPalette) {
+  SDL_Color cols[256];
+  for (int i = 0; i < 256; i++) cols[i] = {static_cast<Uint8>(i), static_cast<Uint8>(i), static_cast<Uint8>(i), 0};
+  auto save = [&](const char* path, int white) {
+    SDL_Surface* pic = SDL_CreateRGBSurface(SDL_SWSURFACE, 4, 4, 8, 0, 0, 0, 0);
+    cols[white] = {255, 255, 255, 0};
+    SDL_SetColors(pic, cols, 0, 256);
+    cols[white] = {static_cast<Uint8>(white), static_cast<Uint8>(white), static_cast<Uint8>(white), 0};
+    ASSERT_EQ(SDL_SaveBMP(pic, path), 0);
+    SDL_FreeSurface(pic);
+  };
+  save("a.bmp", 40);
+  save("b.bmp", 90);
+  // A new surface in the slot takes the screen's palette of the moment.
+  SDL_Surface* a = SDL_LoadBMP("a.bmp");
+  SDL_Surface* b = SDL_LoadBMP("b.bmp");
+  ASSERT_TRUE(a && b);
+  SetGscreenPalette(a);
+  CreateSurface(127, 4, 4);
+  EXPECT_EQ(MapSlotColor(127, 255, 255, 255), 40);
+  SetGscreenPalette(b);
+  CreateSurface(127, 4, 4);
+  EXPECT_EQ(MapSlotColor(127, 255, 255, 255), 90);
+  SDL_FreeSurface(a);
+  SDL_FreeSurface(b);
 }
 
 }  // namespace
