@@ -70,7 +70,9 @@ static void tile(int slot, int c, int r, int sx, int sy) {
   BltRect(slot, CELL * c - d_x, CELL * r - d_y, sx, sy, CELL, CELL);
 }
 
+// The tile passes only draw: without a drawing target (headless tools) they are skipped.
 void bakdisp1() {
+  if (!g_screen) return;
   int c0, c1, r0, r1, q = map_rot_info;
   visible_range(&c0, &c1, &r0, &r1);
   for (int c = c0; c <= c1; c++) {
@@ -83,6 +85,7 @@ void bakdisp1() {
 }
 
 void bakdisp2() {
+  if (!g_screen) return;
   int c0, c1, r0, r1, q = map_rot_info;
   visible_range(&c0, &c1, &r0, &r1);
   int64_t shift = 2 * static_cast<int64_t>(map_data[INFO_TILESET]) - 2;

@@ -568,7 +568,7 @@ void drawGRPline(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t pixel) 
 }
 
 void BltNumericImage(int32_t value, int digits, int x, int y, int slot, int srcX, int srcY, int w, int h) {
-  if (digits <= 0) return;
+  if (digits <= 0 || !g_screen) return;
   if (digits > 9) digits = 9;
   int64_t v = value < 0 ? -static_cast<int64_t>(value) : value;
   int64_t divisor = 1;
