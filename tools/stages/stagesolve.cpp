@@ -11,7 +11,7 @@
 // --goal: fast — the quickest clear found; turns — the fewest turns, then the
 // quickest; secret — the quickest clear that also catches the secret snack; all
 // (the default) — all three. Each clear found is printed as a '#' line saying what
-// it is, then its key script (segments "KEYS:FRAMES", the format of the stages'
+// it is, then its key script (a goal not met is told on standard error) (segments "KEYS:FRAMES", the format of the stages'
 // .keys files and of tg_replaycheck --script), so the last line of the output is
 // a script. --write puts the scripts in stages/<w>/<n>.keys beside the source.
 // --states and --seconds bound each search (default 200000 states, 300 s);
@@ -357,14 +357,15 @@ int main(int argc, char** argv) {
     Found f = search(s, &states, &why);
     const double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     if (!f.ok) {
-      printf("# %s: none found (%s; %ld states, %.1f s)\n", kGoalName[g], why, states, secs);
+      // To standard error, so that the last line of the output stays a script.
+      fprintf(stderr, "# %s: none found (%s; %ld states, %.1f s)\n", kGoalName[g], why, states, secs);
       if (g != GOAL_SECRET || strcmp(why, "the stage has no secret snack") != 0) status = 1;
       continue;
     }
     // Played once more from the start, as the checker will play it.
     SrResult r = sr_play(s.world, s.stage, f.codes);
     if (!r.cleared) {
-      printf("# %s: the run found does not clear when played again (%ld states)\n", kGoalName[g], states);
+      fprintf(stderr, "# %s: the run found does not clear when played again (%ld states)\n", kGoalName[g], states);
       status = 1;
       continue;
     }
