@@ -20,6 +20,10 @@
 #include <cstdio>
 #include <cstring>
 
+#ifdef TG_WEB
+#include "kit/web.h"
+#endif
+
 int32_t gameflag[GAMEFLAG_SIZE];
 int32_t gameflag2[GAMEFLAG_SIZE];
 
@@ -157,6 +161,9 @@ int SaveFile(const char* path, const void* data, int len) {
     report_failed_save(path, err);
     return -1;
   }
+#ifdef TG_WEB
+  WebSavesWritten();
+#endif
   return 0;
 }
 

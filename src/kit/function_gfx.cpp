@@ -2,7 +2,7 @@
 // points and three-pixel lines, digit strips, colour lookup in a slot's format.
 #include "kit/function.h"
 
-#include <SDL.h>
+#include "kit/sdl_api.h"
 #include <algorithm>
 #include <climits>
 #include <cmath>

@@ -3,7 +3,7 @@
 // process back to the menu program.
 #include "shell/init.h"
 
-#include <SDL.h>
+#include "kit/sdl_api.h"
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -94,6 +94,15 @@ extern "C" int SDL_main(int argc, char* argv[]) {
   if (VideoInit(argc, argv) != 0) return 1;
   FunctionInit();
   main_init();
+#ifdef TG_WEB
+  // A browser page has no quit: the title's quit entry stores the flag table and
+  // the title comes back.
+  for (;;) {
+    scenemanager();
+    SaveGameFlag("save/config");
+    g_scene = SCENE_TITLE;
+  }
+#endif
   scenemanager();
   ExitProgram();
   return 0;

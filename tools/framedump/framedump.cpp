@@ -1,0 +1,113 @@
+// tg_framedump: runs the whole program headless on the scripted seam (no key pressed)
+// and writes frames of the title scene as binary PPM pictures, coloured through the
+// palette of image/color.bmp as the display shows them. The browser build's tests
+// compare the page's canvas with these.
+//
+//   tg_framedump --runtime DIR --from N --count K OUTDIR
+//
+// Writes OUTDIR/title_<i>.ppm for the title's frames N .. N+K-1 (frame 0 is the
+// title's first). DIR is the runtime tree (image/, sound/, data/, save/target); it is
+// only read: the run works in a throw-away folder with links to it.
+// Exit status: 0 when every frame was written, 1 otherwise, 2 on a usage error.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "kit/function.h"
+#include "kit/sys_script.h"
+#include "shell/init.h"
+
+namespace {
+
+int s_from, s_count, s_written, s_titleFrames;
+std::string s_out;
+unsigned char s_palette[256][3];
+
+// The 256 colours of an 8-bit BMP: BGRx entries right after the info header.
+bool read_palette(const std::string& path) {
+  FILE* f = fopen(path.c_str(), "rb");
+  if (!f) return false;
+  std::vector<unsigned char> b(14 + 124 + 1024);
+  size_t n = fread(b.data(), 1, b.size(), f);
+  fclose(f);
+  if (n < 54 || b[0] != 'B' || b[1] != 'M') return false;
+  const unsigned info = b[14] | b[15] << 8 | b[16] << 16 | static_cast<unsigned>(b[17]) << 24;
+  if (info > 124 || 14 + info + 1024 > n) return false;
+  for (int i = 0; i < 256; i++)
+    for (int c = 0; c < 3; c++) s_palette[i][c] = b[14 + info + 4 * i + 2 - c];
+  return true;
+}
+
+bool write_frame(int index) {
+  char path[4096];
+  snprintf(path, sizeof path, "%s/title_%d.ppm", s_out.c_str(), index);
+  FILE* f = fopen(path, "wb");
+  if (!f) return false;
+  fprintf(f, "P6\n%d %d\n255\n", SCREEN_W, SCREEN_H);
+  for (int y = 0; y < SCREEN_H; y++)
+    for (int x = 0; x < SCREEN_W; x++) {
+      const int p = ScreenPixel(x, y);
+      fwrite(s_palette[p < 0 ? 0 : p], 1, 3, f);
+    }
+  return fclose(f) == 0;
+}
+
+void on_frame(int frame, ScriptDevices*, void*) {
+  if (g_scene != SCENE_TITLE) return;
+  const int t = s_titleFrames++;
+  if (t >= s_from && t < s_from + s_count && write_frame(t)) s_written++;
+  if (t + 1 == s_from + s_count) ScriptQuitAt(frame + 1);
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+  std::string runtime;
+  int i = 1;
+  for (; i < argc; i++) {
+    if (!strcmp(argv[i], "--runtime") && i + 1 < argc) runtime = argv[++i];
+    else if (!strcmp(argv[i], "--from") && i + 1 < argc) s_from = atoi(argv[++i]);
+    else if (!strcmp(argv[i], "--count") && i + 1 < argc) s_count = atoi(argv[++i]);
+    else break;
+  }
+  if (i + 1 != argc || runtime.empty() || s_from < 0 || s_count <= 0) {
+    fprintf(stderr, "usage: tg_framedump --runtime DIR --from N --count K OUTDIR\n");
+    return 2;
+  }
+  s_out = argv[i];
+  if (runtime[0] != '/') {
+    char cwd[4096];
+    runtime = std::string(getcwd(cwd, sizeof cwd) ? cwd : ".") + "/" + runtime;
+  }
+  if (s_out[0] != '/') {
+    char cwd[4096];
+    s_out = std::string(getcwd(cwd, sizeof cwd) ? cwd : ".") + "/" + s_out;
+  }
+  if (!read_palette(runtime + "/image/color.bmp")) {
+    fprintf(stderr, "tg_framedump: no palette in %s/image/color.bmp\n", runtime.c_str());
+    return 2;
+  }
+  char tmpl[] = "/tmp/tg_framedump_XXXXXX";
+  const char* dir = mkdtemp(tmpl);
+  if (!dir || chdir(dir) != 0) return 2;
+  for (const char* sub : {"image", "sound", "data"})
+    if (symlink((runtime + "/" + sub).c_str(), sub) != 0) return 2;
+  for (const char* sub : {"save", "config", "replay", "replay/0", "replay/1", "replay/2"}) mkdir(sub, 0755);
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  ScriptReset();
+  ScriptOnFrame(on_frame, nullptr);
+  ScriptMaxFrames(100000);
+  char name[] = "tg_framedump";
+  char* args[] = {name, nullptr};
+  SDL_main(1, args);
+  std::string cmd = std::string("rm -rf '") + dir + "'";
+  if (system(cmd.c_str()) != 0) fprintf(stderr, "tg_framedump: could not remove %s\n", dir);
+  printf("tg_framedump: %d of %d title frames written to %s\n", s_written, s_count, s_out.c_str());
+  return s_written == s_count ? 0 : 1;
+}
