@@ -29,7 +29,7 @@ file(WRITE ${CMAKE_BINARY_DIR}/web-js-funcs.json "[\"$autoResumeAudioContext\", 
 set(TG_WEB_LINK_OPTIONS
   -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=33554432
-  -sENVIRONMENT=web -sFORCE_FILESYSTEM=1 -lidbfs.js
+  -sENVIRONMENT=web -sFORCE_FILESYSTEM=1 -lidbfs.js -sEXPORTED_RUNTIME_METHODS=FS
   "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_BINARY_DIR}/web-js-funcs.json"
   "--pre-js=${CMAKE_SOURCE_DIR}/web/pre.js"
   "--preload-file=${TG_RUNTIME_DIR}@/ship")

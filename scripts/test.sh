@@ -5,7 +5,9 @@
 #   3. every fuzz target briefly (scripts/fuzz.sh; clang's libFuzzer);
 #   4. the handheld program cross-built for ARM and tested under emulation — or,
 #      where the ARM toolchain cannot be had, the handheld variant built for this
-#      machine with the same tests.
+#      machine with the same tests;
+#   4. the browser build (emscripten) tested in headless Chromium, skipped with a
+#      message where emscripten or chromium cannot be installed.
 # Ends with one line that adds up every test run. Compiles go through ccache, so a
 # second run on the same machine rebuilds little.
 set -euo pipefail
@@ -94,6 +96,20 @@ if [ "$arm_ran" -eq 0 ]; then
     -DTG_RUNTIME_DIR="$ROOT/build/runtime" >/dev/null
   cmake --build build-gp2x -j"$JOBS"
   run_ctest build-gp2x
+fi
+
+if [ -x scripts/web-test.sh ]; then
+  stage "browser build in headless Chromium"
+  set +e
+  TG_WEB_RUNTIME="$ROOT/build/runtime" scripts/web-test.sh
+  rc=$?
+  set -e
+  if [ -f build-web/test-summary.txt ]; then
+    read -r p f < build-web/test-summary.txt
+    passed=$((passed + p))
+    failed=$((failed + f))
+  fi
+  [ "$rc" -eq 0 ] || status=1
 fi
 
 stage "done"

@@ -1,0 +1,183 @@
+// The browser build in headless Chromium: the real page served as static files, the
+// game driven with real key presses and read through its own counters.
+'use strict';
+const assert = require('node:assert');
+const fs = require('node:fs');
+const path = require('node:path');
+const { test, before, after } = require('node:test');
+const { serve, launch, tempProfile, open, game, press, canvasRGB } = require('./page.js');
+
+const SCENE = { TITLE: 1, ACT: 2, LOGO: 5, DEMO: 7 };
+const GF_VOLUME = 60;
+const GF_BEST_TIME_1_1 = 201;     // best packed clear time of world 1, stage 1
+const NO_RECORD_TIME = 1105959;   // the default in that entry
+const BANNER_FRAMES = 180;        // the stage's start banner takes no input
+
+// Native title frames (tg_framedump) for title frames REF_FROM.. one cursor cycle on.
+const REF_DIR = process.env.TG_WEB_REFERENCE;
+const REF_FROM = Number(process.env.TG_WEB_REFERENCE_FROM || 600);
+
+let server;
+before(async () => { server = await serve(); });
+after(() => server.close());
+
+function readPPM(file) {
+  const b = fs.readFileSync(file);
+  const m = /^P6\s+(\d+)\s+(\d+)\s+255\s/.exec(b.toString('latin1', 0, 32));
+  assert.ok(m, `${file} is a binary PPM`);
+  return b.subarray(m[0].length);
+}
+
+function mismatches(a, b) {
+  let n = 0;
+  for (let i = 0; i < a.length; i += 3)
+    if (a[i] !== b[i] || a[i + 1] !== b[i + 1] || a[i + 2] !== b[i + 2]) n++;
+  return n;
+}
+
+test('the title matches the native build pixel for pixel at 60 frames per second', async (t) => {
+  assert.ok(REF_DIR, 'TG_WEB_REFERENCE names the folder of native title frames');
+  const refs = fs.readdirSync(REF_DIR).filter((f) => /^title_\d+\.ppm$/.test(f))
+    .map((f) => readPPM(path.join(REF_DIR, f)));
+  assert.ok(refs.length >= 40, 'a whole cursor cycle of reference frames');
+
+  const browser = await launch(tempProfile());
+  try {
+    const { page, errors } = await open(browser, server);
+    const look = await page.evaluate(() => {
+      const c = Module.canvas, r = c.getBoundingClientRect(), s = getComputedStyle(c);
+      return { focused: document.activeElement === c, w: r.width, h: r.height, left: r.left,
+               right: innerWidth - r.right, rendering: s.imageRendering,
+               controls: document.getElementById('controls').textContent };
+    });
+    assert.ok(look.focused, 'the game has the keyboard focus on load');
+    assert.ok(look.w >= 320 && look.w % 320 === 0 && look.w / 320 === look.h / 240,
+              `scaled by a whole number: ${look.w}x${look.h}`);
+    assert.ok(Math.abs(look.left - look.right) <= 1, 'centred');
+    assert.strictEqual(look.rendering, 'pixelated');
+    assert.match(look.controls, /rotate/);
+
+    const titleStart = await game.untilScene(page, SCENE.TITLE);
+    // Frame rate from the game's own frame counter over 10 s of the browser's clock.
+    const rate = await page.evaluate(async () => {
+      const f0 = Module._tg_play_frames(), t0 = performance.now();
+      await new Promise((r) => setTimeout(r, 10000));
+      return (Module._tg_play_frames() - f0) * 1000 / (performance.now() - t0);
+    });
+    t.diagnostic(`frame rate: ${rate.toFixed(2)} frames per second`);
+    assert.ok(rate >= 59 && rate <= 61, `60 frames per second, measured ${rate.toFixed(2)}`);
+
+    await game.untilFrame(page, titleStart + REF_FROM + refs.length);
+    const shot = await canvasRGB(page);
+    const best = Math.min(...refs.map((r) => mismatches(shot, r)));
+    if (best !== 0 && process.env.TG_WEB_RESULTS)
+      fs.writeFileSync(path.join(process.env.TG_WEB_RESULTS, 'title_browser.ppm'),
+                       Buffer.concat([Buffer.from('P6\n320 240\n255\n'), shot]));
+    assert.strictEqual(best, 0, `pixels differing from the nearest native title frame: ${best}`);
+    assert.strictEqual(await game.scene(page), SCENE.TITLE);
+    assert.deepStrictEqual(errors, []);
+  } finally {
+    await browser.close();
+  }
+});
+
+// Stage 1-1 cleared by key segments [keys held, frames] from its first play frame (the
+// run the replay checker's tests clear); it clears a few frames early or late too.
+const RUN_1_1 = [
+  [['ArrowRight'], 165], [['ArrowRight', 'x'], 25], [['ArrowRight'], 40], [['x'], 10],
+  [['ArrowRight', 'x'], 12], [[], 20], [['ArrowRight'], 200],
+];
+
+async function playSegments(page, firstFrame, segments) {
+  let held = new Set(), at = firstFrame;
+  for (const [keys, frames] of segments) {
+    await game.untilFrame(page, at);
+    const now = new Set(keys);
+    for (const k of held) if (!now.has(k)) await page.keyboard.up(k);
+    for (const k of now) if (!held.has(k)) await page.keyboard.down(k);
+    held = now;
+    at += frames;
+  }
+  await game.untilFrame(page, at);
+  for (const k of held) await page.keyboard.up(k);
+}
+
+test('keys lead from the title into stage 1-1, a run clears it, and the record outlives the browser', async () => {
+  const profile = tempProfile();
+  let record;
+  let browser = await launch(profile);
+  try {
+    const { page, errors } = await open(browser, server);
+    await toTitle(page);
+    assert.strictEqual(await game.flag(page, GF_BEST_TIME_1_1), NO_RECORD_TIME);
+    await press(page, 'z');                       // START on stage 01: the area's pictures first
+    await game.untilScene(page, SCENE.DEMO);
+    await press(page, 'z');
+    const stageStart = await game.untilScene(page, SCENE.ACT);
+    await playSegments(page, stageStart + BANNER_FRAMES, RUN_1_1);
+    // The clear's results wait for OK once their sequence has run.
+    for (let i = 0; i < 20 && await game.flag(page, GF_BEST_TIME_1_1) === NO_RECORD_TIME; i++) {
+      await press(page, 'z');
+      await game.untilFrame(page, (await game.frames(page)) + 20);
+    }
+    record = await game.flag(page, GF_BEST_TIME_1_1);
+    assert.ok(record > 1000000 && record < NO_RECORD_TIME, `a clear time was recorded: ${record}`);
+    await page.waitForFunction(() => Module.FS.analyzePath('/game/replay/1/replay_data_1.dat').exists &&
+                               !Module.tgSavesPending(), { polling: 'raf', timeout: 30000 });
+    assert.deepStrictEqual(errors, []);
+  } finally {
+    await browser.close();                        // no orderly exit: what was synced is what stays
+  }
+
+  browser = await launch(profile);
+  try {
+    const { page, errors } = await open(browser, server);
+    assert.strictEqual(await game.flag(page, GF_BEST_TIME_1_1), record);
+    const files = await page.evaluate(() => ['/game/replay/1/replay_data_1.dat', '/game/save/target',
+      '/game/replay/0/replay_data_1.dat'].map((f) => Module.FS.analyzePath(f).exists));
+    assert.deepStrictEqual(files, [true, true, true], 'best run, target table, tutorial replay');
+    assert.deepStrictEqual(errors, []);
+  } finally {
+    await browser.close();
+  }
+});
+
+async function toTitle(page) {
+  await game.untilScene(page, SCENE.LOGO);
+  await press(page, 'z');                         // skips the logo
+  await game.untilScene(page, SCENE.TITLE);
+}
+
+async function reload(page) {
+  await page.reload({ waitUntil: 'load' });
+  await page.waitForFunction(() => typeof Module !== 'undefined' && Module.calledRun, { timeout: 60000 });
+}
+
+test('Escape is ignored; a volume change stored by the title\'s quit entry survives a reload', async () => {
+  const browser = await launch(tempProfile());
+  try {
+    const { page, errors } = await open(browser, server);
+    await toTitle(page);
+    const volume = await game.flag(page, GF_VOLUME);
+    await press(page, 'F1');                      // volume down one step, not stored yet
+    assert.strictEqual(await game.flag(page, GF_VOLUME), volume - 10);
+    await press(page, 'Escape');                  // a quit would store the flag table
+    await game.untilFrame(page, (await game.frames(page)) + 30);
+    assert.strictEqual(await game.scene(page), SCENE.TITLE, 'the game goes on');
+    await reload(page);
+    assert.strictEqual(await game.flag(page, GF_VOLUME), volume, 'Escape stored nothing');
+
+    await toTitle(page);
+    await press(page, 'F1');
+    await press(page, 'ArrowUp');                 // from START up to QUIT
+    await press(page, 'z');
+    await game.untilFrame(page, (await game.frames(page)) + 10);
+    assert.strictEqual(await game.scene(page), SCENE.TITLE, 'quit shows the title again');
+    await page.waitForFunction(() => !Module.tgSavesPending(), { polling: 'raf' });
+    await reload(page);
+    assert.strictEqual(await game.flag(page, GF_VOLUME), volume - 10);
+    assert.deepStrictEqual(errors, []);
+  } finally {
+    await browser.close();
+  }
+});
