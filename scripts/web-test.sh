@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Builds the browser version and runs its tests in headless Chromium: the title against
-# the native program's title frames, a stage started and cleared with key presses,
+# Builds the browser version and runs its tests in headless Chromium: the title and a map
+# rotation against the native program's frames, a stage started and cleared with key presses,
 # saves across a reload and a browser restart, the frame rate, no page errors.
 #
 #   scripts/web-test.sh            everything from a clean clone
@@ -23,13 +23,17 @@ if [ "$rc" -eq 3 ]; then
 fi
 [ "$rc" -eq 0 ] || exit "$rc"
 
-# The native program's title frames, the picture the page must show.
 runtime=${TG_WEB_RUNTIME:-$ROOT/build/runtime}
 cmake --build build -j"$(nproc)" --target tg_framedump >/dev/null
+# The native program's frames the page must show: a cursor cycle of the title, and the
+# tutorial's first map rotation (down four times to TUTORIAL, then OK).
 ref=$ROOT/build-web/reference
 rm -rf "$ref"
-mkdir -p "$ref"
-build/tools/framedump/tg_framedump --runtime "$runtime" --from 600 --count 40 "$ref"
+mkdir -p "$ref/title" "$ref/tutorial"
+dump=build/tools/framedump/tg_framedump
+"$dump" --runtime "$runtime" --from 600 --count 40 "$ref/title"
+"$dump" --runtime "$runtime" --scene 2 --press 10:down --press 14:down --press 18:down --press 22:down \
+  --press 26:z --from 186 --count 19 "$ref/tutorial"
 
 (cd web && npm ci --no-audit --no-fund --loglevel=error >/dev/null)
 results=$ROOT/build-web/results
@@ -37,7 +41,7 @@ rm -rf "$results"
 mkdir -p "$results"
 log=$results/tap.txt
 set +e
-(cd web && TG_WEB_SITE="$ROOT/build-web" TG_WEB_REFERENCE="$ref" TG_WEB_REFERENCE_FROM=600 \
+(cd web && TG_WEB_SITE="$ROOT/build-web" TG_WEB_REFERENCE="$ref" \
   TG_WEB_RESULTS="$results" node --test tests/browser.test.js) 2>&1 | tee "$log"
 rc=${PIPESTATUS[0]}
 set -e

@@ -432,7 +432,12 @@ void BltRectRotZoom(int slot, int centreX, int centreY, int, int, int, int, doub
 
   const SDL_Color c0 = s->format->palette->colors[0];
   const Uint32 key = SDL_MapRGB(d->format, c0.r, c0.g, c0.b);
+#ifdef TG_WEB
+  Uint32 fill = 0;
+  SDL_GetColorKey(s, &fill);  // SDL2 keeps the key outside the pixel format
+#else
   const Uint32 fill = (s->flags & SDL_SRCCOLORKEY) ? s->format->colorkey : 0;
+#endif
   Uint8 map[256];
   const bool same = palette_map(s, map);
 

@@ -94,6 +94,7 @@ int SysPollEvent() {
 }
 
 void SysExec(const char*, const char*) {}
+void SysCatchTerm() {}  // a page gets no signals
 
 void WebSavesWritten() {
   EM_ASM({ if (Module.tgSyncSaves) Module.tgSyncSaves(); });

@@ -1,13 +1,15 @@
-// tg_framedump: runs the whole program headless on the scripted seam (no key pressed)
-// and writes frames of the title scene as binary PPM pictures, coloured through the
-// palette of image/color.bmp as the display shows them. The browser build's tests
-// compare the page's canvas with these.
+// tg_framedump: runs the whole program headless on the scripted seam and writes frames
+// of one scene as binary PPM pictures, coloured through the palette of image/color.bmp
+// as the display shows them. The browser build's tests compare the page's canvas with
+// these.
 //
-//   tg_framedump --runtime DIR --from N --count K OUTDIR
+//   tg_framedump --runtime DIR [--scene S] [--press F:KEY]... --from N --count K OUTDIR
 //
-// Writes OUTDIR/title_<i>.ppm for the title's frames N .. N+K-1 (frame 0 is the
-// title's first). DIR is the runtime tree (image/, sound/, data/, save/target); it is
-// only read: the run works in a throw-away folder with links to it.
+// Writes OUTDIR/frame_<i>.ppm for frames N .. N+K-1 of the first visit of scene S
+// (default 1, the title; frame 0 is the scene's first). --press holds a keyboard key
+// (up, down, left, right, z, x, c) for two frames from the title's frame F on.
+// DIR is the runtime tree (image/, sound/, data/, save/target, replay/0); it is only
+// read: the run works in a throw-away folder with links to it and copies of the files.
 // Exit status: 0 when every frame was written, 1 otherwise, 2 on a usage error.
 #include <sys/stat.h>
 #include <unistd.h>
@@ -24,8 +26,21 @@
 
 namespace {
 
-int s_from, s_count, s_written, s_titleFrames;
+int s_from, s_count, s_written, s_sceneFrames, s_titleFrames;
+int s_scene = SCENE_TITLE;
 std::string s_out;
+struct Press { int frame, key; };
+std::vector<Press> s_presses;
+
+int key_named(const char* name) {
+  static const struct { const char* name; int key; } kNames[] = {
+    {"up", SK_UP}, {"down", SK_DOWN}, {"left", SK_LEFT}, {"right", SK_RIGHT},
+    {"z", SK_Z}, {"x", SK_X}, {"c", SK_C},
+  };
+  for (const auto& k : kNames)
+    if (!strcmp(name, k.name)) return k.key;
+  return -1;
+}
 unsigned char s_palette[256][3];
 
 // The 256 colours of an 8-bit BMP: BGRx entries right after the info header.
@@ -45,7 +60,7 @@ bool read_palette(const std::string& path) {
 
 bool write_frame(int index) {
   char path[4096];
-  snprintf(path, sizeof path, "%s/title_%d.ppm", s_out.c_str(), index);
+  snprintf(path, sizeof path, "%s/frame_%d.ppm", s_out.c_str(), index);
   FILE* f = fopen(path, "wb");
   if (!f) return false;
   fprintf(f, "P6\n%d %d\n255\n", SCREEN_W, SCREEN_H);
@@ -57,9 +72,19 @@ bool write_frame(int index) {
   return fclose(f) == 0;
 }
 
-void on_frame(int frame, ScriptDevices*, void*) {
-  if (g_scene != SCENE_TITLE) return;
-  const int t = s_titleFrames++;
+// g_scene is the scene that drew this frame unless it just named the next one; the
+// scene's frame count goes on until the frames are written.
+void on_frame(int frame, ScriptDevices* dev, void*) {
+  static int s_seen;
+  if (g_scene == SCENE_TITLE) {
+    const int t = s_titleFrames++;
+    for (int k = 0; k < SK_COUNT; k++) dev->key[k] = 0;
+    for (const Press& p : s_presses)
+      if (t + 1 >= p.frame && t + 1 < p.frame + 2) dev->key[p.key] = 1;
+  }
+  if (g_scene == s_scene) s_seen = 1;
+  if (!s_seen) return;
+  const int t = s_sceneFrames++;
   if (t >= s_from && t < s_from + s_count && write_frame(t)) s_written++;
   if (t + 1 == s_from + s_count) ScriptQuitAt(frame + 1);
 }
@@ -73,10 +98,18 @@ int main(int argc, char* argv[]) {
     if (!strcmp(argv[i], "--runtime") && i + 1 < argc) runtime = argv[++i];
     else if (!strcmp(argv[i], "--from") && i + 1 < argc) s_from = atoi(argv[++i]);
     else if (!strcmp(argv[i], "--count") && i + 1 < argc) s_count = atoi(argv[++i]);
+    else if (!strcmp(argv[i], "--scene") && i + 1 < argc) s_scene = atoi(argv[++i]);
+    else if (!strcmp(argv[i], "--press") && i + 1 < argc) {
+      const char* arg = argv[++i];
+      const char* colon = strchr(arg, ':');
+      const int key = colon ? key_named(colon + 1) : -1;
+      if (key < 0) break;
+      s_presses.push_back({atoi(arg), key});
+    }
     else break;
   }
   if (i + 1 != argc || runtime.empty() || s_from < 0 || s_count <= 0) {
-    fprintf(stderr, "usage: tg_framedump --runtime DIR --from N --count K OUTDIR\n");
+    fprintf(stderr, "usage: tg_framedump --runtime DIR [--scene S] [--press F:KEY]... --from N --count K OUTDIR\n");
     return 2;
   }
   s_out = argv[i];
@@ -98,6 +131,10 @@ int main(int argc, char* argv[]) {
   for (const char* sub : {"image", "sound", "data"})
     if (symlink((runtime + "/" + sub).c_str(), sub) != 0) return 2;
   for (const char* sub : {"save", "config", "replay", "replay/0", "replay/1", "replay/2"}) mkdir(sub, 0755);
+  // The shipped game data beside the saves: the target table and the tutorial's replay.
+  std::string cmd = "cp '" + runtime + "/save/target' save/ 2>/dev/null; cp '" + runtime +
+                    "'/replay/0/*.dat replay/0/ 2>/dev/null";
+  if (system(cmd.c_str()) != 0) {}  // missing shipped files leave those features out
   setenv("SDL_VIDEODRIVER", "dummy", 1);
   setenv("SDL_AUDIODRIVER", "dummy", 1);
   ScriptReset();
@@ -106,8 +143,8 @@ int main(int argc, char* argv[]) {
   char name[] = "tg_framedump";
   char* args[] = {name, nullptr};
   SDL_main(1, args);
-  std::string cmd = std::string("rm -rf '") + dir + "'";
+  cmd = std::string("rm -rf '") + dir + "'";
   if (system(cmd.c_str()) != 0) fprintf(stderr, "tg_framedump: could not remove %s\n", dir);
-  printf("tg_framedump: %d of %d title frames written to %s\n", s_written, s_count, s_out.c_str());
+  printf("tg_framedump: %d of %d frames of scene %d written to %s\n", s_written, s_count, s_scene, s_out.c_str());
   return s_written == s_count ? 0 : 1;
 }

@@ -13,9 +13,12 @@ const GF_BEST_TIME_1_1 = 201;     // best packed clear time of world 1, stage 1
 const NO_RECORD_TIME = 1105959;   // the default in that entry
 const BANNER_FRAMES = 180;        // the stage's start banner takes no input
 
-// Native title frames (tg_framedump) for title frames REF_FROM.. one cursor cycle on.
+// Native frames written by tg_framedump (scripts/web-test.sh): title/ holds one cursor
+// cycle of the title from its frame TITLE_FROM on; tutorial/ the tutorial stage's
+// frames TUTORIAL_FROM.. (its first map rotation, a different picture every frame).
 const REF_DIR = process.env.TG_WEB_REFERENCE;
-const REF_FROM = Number(process.env.TG_WEB_REFERENCE_FROM || 600);
+const TITLE_FROM = 600;
+const TUTORIAL_FROM = 186, TUTORIAL_AT = 195;
 
 let server;
 before(async () => { server = await serve(); });
@@ -28,6 +31,17 @@ function readPPM(file) {
   return b.subarray(m[0].length);
 }
 
+// The frames of a reference folder, by frame number.
+function references(sub) {
+  assert.ok(REF_DIR, 'TG_WEB_REFERENCE names the folder of native frames');
+  const dir = path.join(REF_DIR, sub), frames = new Map();
+  for (const f of fs.readdirSync(dir)) {
+    const m = /^frame_(\d+)\.ppm$/.exec(f);
+    if (m) frames.set(Number(m[1]), readPPM(path.join(dir, f)));
+  }
+  return frames;
+}
+
 function mismatches(a, b) {
   let n = 0;
   for (let i = 0; i < a.length; i += 3)
@@ -36,9 +50,7 @@ function mismatches(a, b) {
 }
 
 test('the title matches the native build pixel for pixel at 60 frames per second', async (t) => {
-  assert.ok(REF_DIR, 'TG_WEB_REFERENCE names the folder of native title frames');
-  const refs = fs.readdirSync(REF_DIR).filter((f) => /^title_\d+\.ppm$/.test(f))
-    .map((f) => readPPM(path.join(REF_DIR, f)));
+  const refs = [...references('title').values()];
   assert.ok(refs.length >= 40, 'a whole cursor cycle of reference frames');
 
   const browser = await launch(tempProfile());
@@ -67,7 +79,7 @@ test('the title matches the native build pixel for pixel at 60 frames per second
     t.diagnostic(`frame rate: ${rate.toFixed(2)} frames per second`);
     assert.ok(rate >= 59 && rate <= 61, `60 frames per second, measured ${rate.toFixed(2)}`);
 
-    await game.untilFrame(page, titleStart + REF_FROM + refs.length);
+    await game.untilFrame(page, titleStart + TITLE_FROM + refs.length);
     const shot = await canvasRGB(page);
     const best = Math.min(...refs.map((r) => mismatches(shot, r)));
     if (best !== 0 && process.env.TG_WEB_RESULTS)
@@ -75,6 +87,35 @@ test('the title matches the native build pixel for pixel at 60 frames per second
                        Buffer.concat([Buffer.from('P6\n320 240\n255\n'), shot]));
     assert.strictEqual(best, 0, `pixels differing from the nearest native title frame: ${best}`);
     assert.strictEqual(await game.scene(page), SCENE.TITLE);
+    assert.deepStrictEqual(errors, []);
+  } finally {
+    await browser.close();
+  }
+});
+
+test('the tutorial\'s play-back turns the map as the native build draws it', async (t) => {
+  const refs = references('tutorial');
+  const browser = await launch(tempProfile());
+  try {
+    const { page, errors } = await open(browser, server);
+    await toTitle(page);
+    for (let i = 0; i < 4; i++) await press(page, 'ArrowDown');   // START down to TUTORIAL
+    await press(page, 'z');
+    const start = await game.untilScene(page, SCENE.ACT);
+    await game.untilFrame(page, start + TUTORIAL_AT);
+    const shot = await canvasRGB(page);
+    // The frame seen may be a frame or two off the one aimed at: the nearest native
+    // frame must be identical, and each of them differs from the others.
+    let best = Infinity, at = -1;
+    for (const [n, ref] of refs) {
+      const d = mismatches(shot, ref);
+      if (d < best) { best = d; at = n; }
+    }
+    t.diagnostic(`aimed at tutorial frame ${TUTORIAL_AT}, matched ${at}`);
+    if (best !== 0 && process.env.TG_WEB_RESULTS)
+      fs.writeFileSync(path.join(process.env.TG_WEB_RESULTS, 'tutorial_browser.ppm'),
+                       Buffer.concat([Buffer.from('P6\n320 240\n255\n'), shot]));
+    assert.strictEqual(best, 0, `pixels differing from the nearest native tutorial frame (${at}): ${best}`);
     assert.deepStrictEqual(errors, []);
   } finally {
     await browser.close();
