@@ -5,7 +5,7 @@ const assert = require('node:assert');
 const fs = require('node:fs');
 const path = require('node:path');
 const { test, before, after } = require('node:test');
-const { serve, launch, tempProfile, open, game, press, canvasRGB } = require('./page.js');
+const { serve, launch, tempProfile, open, reload, game, press, canvasRGB } = require('./page.js');
 
 const SCENE = { TITLE: 1, ACT: 2, LOGO: 5, DEMO: 7 };
 const GF_VOLUME = 60;
@@ -100,8 +100,9 @@ test('the tutorial\'s play-back turns the map as the native build draws it', asy
     const { page, errors } = await open(browser, server);
     await toTitle(page);
     for (let i = 0; i < 4; i++) await press(page, 'ArrowDown');   // START down to TUTORIAL
+    const mark = await game.mark(page);
     await press(page, 'z');
-    const start = await game.untilScene(page, SCENE.ACT);
+    const start = await game.untilScene(page, SCENE.ACT, mark);
     await game.untilFrame(page, start + TUTORIAL_AT);
     const shot = await canvasRGB(page);
     // The frame seen may be a frame or two off the one aimed at: the nearest native
@@ -153,8 +154,9 @@ test('keys lead from the title into stage 1-1, a run clears it, and the record o
     assert.strictEqual(await game.flag(page, GF_BEST_TIME_1_1), NO_RECORD_TIME);
     await press(page, 'z');                       // START on stage 01: the area's pictures first
     await game.untilScene(page, SCENE.DEMO);
+    const mark = await game.mark(page);
     await press(page, 'z');
-    const stageStart = await game.untilScene(page, SCENE.ACT);
+    const stageStart = await game.untilScene(page, SCENE.ACT, mark);
     await playSegments(page, stageStart + BANNER_FRAMES, RUN_1_1);
     // The clear's results wait for OK once their sequence has run.
     for (let i = 0; i < 20 && await game.flag(page, GF_BEST_TIME_1_1) === NO_RECORD_TIME; i++) {
@@ -189,10 +191,7 @@ async function toTitle(page) {
   await game.untilScene(page, SCENE.TITLE);
 }
 
-async function reload(page) {
-  await page.reload({ waitUntil: 'load' });
-  await page.waitForFunction(() => typeof Module !== 'undefined' && Module.calledRun, { timeout: 60000 });
-}
+
 
 test('Escape is ignored; a volume change stored by the title\'s quit entry survives a reload', async () => {
   const browser = await launch(tempProfile());

@@ -52,8 +52,28 @@ async function open(browser, server) {
   page.on('pageerror', (e) => errors.push('pageerror: ' + e.message));
   page.on('console', (m) => { if (m.type() === 'error') errors.push('console: ' + m.text()); });
   await page.goto(`http://127.0.0.1:${server.address().port}/`, { waitUntil: 'load' });
-  await page.waitForFunction(() => typeof Module !== 'undefined' && Module.calledRun, { timeout: 60000 });
+  await started(page);
   return { page, errors };
+}
+
+// Waits for the game to run and starts the scene log: every display frame, after the
+// game's own frame, the scene number is noted with the frame counter when it changes.
+async function started(page) {
+  await page.waitForFunction(() => typeof Module !== 'undefined' && Module.calledRun, { timeout: 60000 });
+  await page.evaluate(() => {
+    window.tgScenes = [];
+    const note = () => {
+      const s = Module._tg_scene(), log = window.tgScenes;
+      if (!log.length || log[log.length - 1].scene !== s) log.push({ scene: s, frame: Module._tg_play_frames() });
+      requestAnimationFrame(note);
+    };
+    requestAnimationFrame(note);
+  });
+}
+
+async function reload(page) {
+  await page.reload({ waitUntil: 'load' });
+  await started(page);
 }
 
 const game = {
@@ -63,10 +83,14 @@ const game = {
   // Resolves once the game's frame counter has reached n (checked every display frame).
   untilFrame: (page, n, timeout = 60000) =>
     page.waitForFunction((f) => Module._tg_play_frames() >= f, { polling: 'raf', timeout }, n),
-  // Resolves once the game runs scene s; returns the frame counter seen then.
-  untilScene: async (page, s, timeout = 60000) => {
-    await page.waitForFunction((n) => Module._tg_scene() === n, { polling: 'raf', timeout }, s);
-    return game.frames(page);
+  // Entries of the scene log so far: pass it to untilScene to look only at later changes.
+  mark: (page) => page.evaluate(() => window.tgScenes.length),
+  // Resolves once the game has entered scene s (at or after log entry `from`); returns
+  // the frame counter at its first frame.
+  untilScene: async (page, s, from = 0, timeout = 60000) => {
+    const entry = await page.waitForFunction((n, i) => window.tgScenes.slice(i).find((e) => e.scene === n),
+                                             { polling: 'raf', timeout }, s, from);
+    return (await entry.jsonValue()).frame;
   },
 };
 
@@ -90,4 +114,4 @@ async function canvasRGB(page) {
   return Buffer.from(b64, 'base64');
 }
 
-module.exports = { SITE, serve, launch, tempProfile, open, game, press, canvasRGB };
+module.exports = { SITE, serve, launch, tempProfile, open, reload, game, press, canvasRGB };
