@@ -1,5 +1,5 @@
 // Browser platform seam (SDL2 under emscripten): keyboard by scan code, the browser's
-// gamepad as joystick 0, a clock that advances once per display frame, sleeps that
+// gamepad as joystick 0 (its d-pad as the stick), a clock that advances once per display frame, sleeps that
 // wait for the next display frame, and no quit. Also what the page reads from the
 // game (frame counter, scene, flag entries) and the save-folder sync.
 #include "kit/sys.h"
@@ -46,8 +46,18 @@ int SysKeyDown(int sk) {
   return s_keys[kKeyMap[sk]] != 0;
 }
 
-int SysJoyAxis(int axis) { return s_joy ? SDL_JoystickGetAxis(s_joy, axis) : 0; }
 int SysJoyButton(int b) { return s_joy ? SDL_JoystickGetButton(s_joy, b) != 0 : 0; }
+
+// A browser gamepad in the standard layout has its d-pad on buttons 12-15 (up, down,
+// left, right): they count as the stick pushed all the way.
+int SysJoyAxis(int axis) {
+  if (!s_joy) return 0;
+  enum { PAD_UP = 12, PAD_DOWN, PAD_LEFT, PAD_RIGHT };
+  const int low = axis == 0 ? PAD_LEFT : PAD_UP, high = axis == 0 ? PAD_RIGHT : PAD_DOWN;
+  if (axis <= 1 && SysJoyButton(low)) return -32768;
+  if (axis <= 1 && SysJoyButton(high)) return 32767;
+  return SDL_JoystickGetAxis(s_joy, axis);
+}
 int SysJoyInit() { return SDL_InitSubSystem(SDL_INIT_JOYSTICK) < 0 ? 0 : 1; }
 
 int SysJoyOpen() {

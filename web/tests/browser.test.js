@@ -193,11 +193,15 @@ async function toTitle(page) {
 
 
 
-test('Escape is ignored; a volume change stored by the title\'s quit entry survives a reload', async () => {
+test('sound starts with a key press; Escape is ignored; a volume change stored by the title\'s quit entry survives a reload', async () => {
   const browser = await launch(tempProfile());
   try {
     const { page, errors } = await open(browser, server);
+    // Browsers hold sound back until the first key press: the page resumes it then.
+    await page.evaluate(() => Module.SDL2.audioContext.suspend());
     await toTitle(page);
+    assert.strictEqual(await page.evaluate(() => Module.SDL2.audioContext.state), 'running',
+                       'sound runs after the first key press');
     const volume = await game.flag(page, GF_VOLUME);
     await press(page, 'F1');                      // volume down one step, not stored yet
     assert.strictEqual(await game.flag(page, GF_VOLUME), volume - 10);
@@ -216,6 +220,52 @@ test('Escape is ignored; a volume change stored by the title\'s quit entry survi
     await page.waitForFunction(() => !Module.tgSavesPending(), { polling: 'raf' });
     await reload(page);
     assert.strictEqual(await game.flag(page, GF_VOLUME), volume - 10);
+    assert.deepStrictEqual(errors, []);
+  } finally {
+    await browser.close();
+  }
+});
+
+// A gamepad in the browser's standard layout, made up in the page before it loads:
+// navigator.getGamepads() reports it, and one 'gamepadconnected' event announces it.
+async function fakeGamepad(page) {
+  await page.evaluateOnNewDocument(() => {
+    const pad = { id: 'test pad', index: 0, connected: true, mapping: 'standard', timestamp: 1,
+                  axes: [0, 0, 0, 0], buttons: Array.from({ length: 17 }, () => ({ pressed: false, value: 0 })) };
+    window.tgPad = pad;
+    navigator.getGamepads = () => [pad, null, null, null];
+    window.tgPadButton = (b, down) => {
+      pad.buttons[b] = { pressed: down, value: down ? 1 : 0 };
+      pad.timestamp += 1;
+    };
+  });
+}
+
+async function padPress(page, button, frames = 6) {
+  const start = await game.frames(page);
+  await page.evaluate((b) => window.tgPadButton(b, true), button);
+  await game.untilFrame(page, start + frames);
+  await page.evaluate((b) => window.tgPadButton(b, false), button);
+  await game.untilFrame(page, start + frames + 2);
+}
+
+test('a gamepad\'s A button and d-pad lead from the logo through the title into the tutorial', async () => {
+  const PAD_A = 0, PAD_DOWN = 13;
+  const browser = await launch(tempProfile());
+  try {
+    const page = await browser.newPage();
+    const errors = [];
+    page.on('pageerror', (e) => errors.push('pageerror: ' + e.message));
+    await fakeGamepad(page);
+    await page.goto(`http://127.0.0.1:${server.address().port}/`, { waitUntil: 'load' });
+    await page.waitForFunction(() => typeof Module !== 'undefined' && Module.calledRun, { timeout: 60000 });
+    await page.evaluate(() => { const e = new Event('gamepadconnected'); e.gamepad = window.tgPad; window.dispatchEvent(e); });
+    await page.waitForFunction(() => Module._tg_scene() === 5, { polling: 'raf' });
+    await padPress(page, PAD_A);                  // skips the logo
+    await page.waitForFunction(() => Module._tg_scene() === 1, { polling: 'raf', timeout: 5000 });
+    for (let i = 0; i < 4; i++) await padPress(page, PAD_DOWN);
+    await padPress(page, PAD_A);
+    await page.waitForFunction(() => Module._tg_scene() === 2, { polling: 'raf', timeout: 5000 });
     assert.deepStrictEqual(errors, []);
   } finally {
     await browser.close();
