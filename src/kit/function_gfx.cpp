@@ -106,10 +106,11 @@ static void row_runs(const Uint8* row, int w, Uint8 key, Emit emit) {
 static void record_runs(int slot) {
   drop_runs(slot);
   SDL_Surface* s = bitmap[slot];
-  if (!s || s->format->BytesPerPixel != 1 || !(s->flags & SDL_SRCCOLORKEY) || s->w < 2 * SCREEN_W ||
+  Uint32 colorkey = 0;
+  if (!s || s->format->BytesPerPixel != 1 || !SurfaceColorKey(s, &colorkey) || s->w < 2 * SCREEN_W ||
       s->h < 2 * SCREEN_H || s->w > 32767 || SDL_MUSTLOCK(s))
     return;
-  const Uint8 key = static_cast<Uint8>(s->format->colorkey);
+  const Uint8 key = static_cast<Uint8>(colorkey);
   const Uint8* px = static_cast<const Uint8*>(s->pixels);
   const long cap = static_cast<long>(s->w) * s->h / RUN_SHARE;
   long n = 0;
@@ -183,11 +184,12 @@ static bool kit_blit(int slot, SDL_Surface* s, const SDL_Rect* sr, int dx, int d
   if (w <= 0 || h <= 0) return true;
   const Uint8* src = static_cast<const Uint8*>(s->pixels) + sy * s->pitch;
   Uint8* dst = static_cast<Uint8*>(d->pixels) + dy * d->pitch;
-  if (!(s->flags & SDL_SRCCOLORKEY)) {
+  Uint32 colorkey = 0;
+  if (!SurfaceColorKey(s, &colorkey)) {
     for (int y = 0; y < h; y++) std::memcpy(dst + y * d->pitch + dx, src + y * s->pitch + sx, w);
     return true;
   }
-  const Uint8 key = static_cast<Uint8>(s->format->colorkey);
+  const Uint8 key = static_cast<Uint8>(colorkey);
   const Runs& r = s_runs[slot];
   if (!r.row_at || sr) {  // runs span the picture's whole width: for whole-picture blits
     for (int y = 0; y < h; y++) copy_keyed(dst + y * d->pitch + dx, src + y * s->pitch + sx, w, key);
@@ -432,12 +434,8 @@ void BltRectRotZoom(int slot, int centreX, int centreY, int, int, int, int, doub
 
   const SDL_Color c0 = s->format->palette->colors[0];
   const Uint32 key = SDL_MapRGB(d->format, c0.r, c0.g, c0.b);
-#ifdef TG_WEB
   Uint32 fill = 0;
-  SDL_GetColorKey(s, &fill);  // SDL2 keeps the key outside the pixel format
-#else
-  const Uint32 fill = (s->flags & SDL_SRCCOLORKEY) ? s->format->colorkey : 0;
-#endif
+  SurfaceColorKey(s, &fill);
   Uint8 map[256];
   const bool same = palette_map(s, map);
 

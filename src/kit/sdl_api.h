@@ -6,3 +6,15 @@
 #else
 #include <SDL.h>
 #endif
+
+// 1 and the surface's colour key in *key when it has one, else 0 (*key unchanged).
+// SDL 1.2 keeps the key in the pixel format, SDL2 behind a call.
+inline int SurfaceColorKey(SDL_Surface* s, Uint32* key) {
+#ifdef TG_WEB
+  return SDL_GetColorKey(s, key) == 0 ? 1 : 0;
+#else
+  if (!(s->flags & SDL_SRCCOLORKEY)) return 0;
+  *key = s->format->colorkey;
+  return 1;
+#endif
+}

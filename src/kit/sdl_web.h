@@ -6,7 +6,11 @@
 #define SDL_MAIN_HANDLED
 #include <SDL.h>
 
-#define SDL_SRCCOLORKEY SDL_TRUE
+// Only a SDL_SetColorKey argument here: a test of surface flags against it (a SDL 1.2
+// idiom that SDL2 answers wrongly) does not compile. SurfaceColorKey reads the key.
+enum class Sdl12ColorKeyFlag { on };
+#define SDL_SRCCOLORKEY Sdl12ColorKeyFlag::on
+inline int SDL_SetColorKey(SDL_Surface* s, Sdl12ColorKeyFlag, Uint32 key) { return SDL_SetColorKey(s, SDL_TRUE, key); }
 #define SDL_LOGPAL 0x01
 #define SDL_PHYSPAL 0x02
 #define SDL_HWSURFACE 0x00000001u

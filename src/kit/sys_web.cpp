@@ -46,6 +46,12 @@ int SysKeyDown(int sk) {
   return s_keys[kKeyMap[sk]] != 0;
 }
 
+// A key of the key-map file: over SDL2 its number is a scan code.
+int SysKeyCodeDown(int code) {
+  if (!s_keys || code <= 0 || code >= SYS_KEYCODES || code >= SDL_NUM_SCANCODES) return 0;
+  return s_keys[code] != 0;
+}
+
 int SysJoyButton(int b) { return s_joy ? SDL_JoystickGetButton(s_joy, b) != 0 : 0; }
 
 // A browser gamepad in the standard layout has its d-pad on buttons 12-15 (up, down,
