@@ -6,7 +6,7 @@
 #   4. the handheld program cross-built for ARM and tested under emulation — or,
 #      where the ARM toolchain cannot be had, the handheld variant built for this
 #      machine with the same tests;
-#   4. the browser build (emscripten) tested in headless Chromium, skipped with a
+#   5. the browser build (emscripten) tested in headless Chromium, skipped with a
 #      message where emscripten or chromium cannot be installed.
 # Ends with one line that adds up every test run. Compiles go through ccache, so a
 # second run on the same machine rebuilds little.
