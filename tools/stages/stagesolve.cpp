@@ -22,6 +22,9 @@
 // says why and how many states it saw. Other stages of the same folder are
 // compiled too, so exits lead where they should. Exit status 0 when every goal
 // asked for was met, 1 when one was not, 2 on a usage or stage error.
+// --naive plays naive runs instead — holding a direction, with and without hopping,
+// and random walks, jumps and turns of fixed seeds — on each stage given and exits
+// 1 when any of them clears one: a puzzle that naive play solves is no puzzle.
 #include <dirent.h>
 
 #include <chrono>
@@ -296,9 +299,52 @@ bool compile_folder(const std::string& path) {
   return true;
 }
 
+// Naive play: holding one direction, with or without jumping, and random walks of
+// walks, jumps and turns (fixed seeds, so every run is the same). Prints the naive
+// runs that clear the stage (the script of the first); returns how many did.
+int naive_play(int world, int stage) {
+  enum { NAIVE_FRAMES = 1800, RANDOM_RUNS = 12 };
+  std::vector<std::pair<std::string, std::vector<int32_t>>> runs;
+  for (int32_t dir : {SR_LEFT, SR_RIGHT}) {
+    std::vector<int32_t> hold, hop;
+    for (int f = 0; f < NAIVE_FRAMES; f++) {
+      hold.push_back(dir);
+      hop.push_back(sr_with_push(f % 24 == 0 ? dir + SR_JUMP : dir, hop.empty() ? 0 : hop.back()));
+    }
+    runs.push_back({dir == SR_LEFT ? "hold left" : "hold right", hold});
+    runs.push_back({dir == SR_LEFT ? "hold left and hop" : "hold right and hop", hop});
+  }
+  static const int32_t kNaiveMoves[] = {SR_RIGHT, SR_LEFT, SR_RIGHT + SR_JUMP, SR_LEFT + SR_JUMP, SR_JUMP,
+                                        SR_RIGHT + SR_ROTATE, SR_LEFT + SR_ROTATE, 0};
+  for (int seed = 1; seed <= RANDOM_RUNS; seed++) {
+    uint32_t x = 2463534242u ^ static_cast<uint32_t>(seed * 7919);
+    std::vector<int32_t> codes;
+    while (codes.size() < NAIVE_FRAMES) {
+      x ^= x << 13;
+      x ^= x >> 17;
+      x ^= x << 5;
+      const int32_t c = kNaiveMoves[(x >> 8) % 8];
+      const int n = 4 + static_cast<int>(x % 37);
+      for (int i = 0; i < n; i++) codes.push_back(sr_with_push(c, codes.empty() ? 0 : codes.back()));
+      codes.push_back(0);
+    }
+    runs.push_back({"random walk " + std::to_string(seed), codes});
+  }
+  int cleared = 0;
+  for (const auto& run : runs) {
+    SrResult r = sr_play(world, stage, run.second);
+    if (!r.cleared) continue;
+    printf("# naive play clears %d-%d: %s, in %d frames\n", world, stage, run.first.c_str(), r.clear_frame);
+    if (cleared++ == 0)
+      printf("%s\n", sr_format_script(std::vector<int32_t>(run.second.begin(), run.second.begin() + r.clear_frame)).c_str());
+  }
+  return cleared;
+}
+
 int usage() {
   fprintf(stderr, "usage: tg_stagesolve [--goal fast|turns|secret|all] [--states N] [--seconds S] [--greedy W] "
-                  "[--no-turn] [--runtime DIR] [--write] stages/<w>/<n>.txt\n");
+                  "[--no-turn] [--runtime DIR] [--write] stages/<w>/<n>.txt\n"
+                  "       tg_stagesolve --naive [--runtime DIR] stages/<w>/<n>.txt...\n");
   return 2;
 }
 
@@ -308,7 +354,8 @@ int main(int argc, char** argv) {
   std::string runtime, source;
   std::string goal = "all";
   Search s{GOAL_FAST, 200000, 300.0, 0.0, 0, -1, -1};
-  int write = 0;
+  int write = 0, naive = 0;
+  std::vector<std::string> more;  // further stages, for --naive
   for (int i = 1; i < argc; i++) {
     if (!strcmp(argv[i], "--goal") && i + 1 < argc) goal = argv[++i];
     else if (!strcmp(argv[i], "--states") && i + 1 < argc) s.max_states = atol(argv[++i]);
@@ -317,9 +364,10 @@ int main(int argc, char** argv) {
     else if (!strcmp(argv[i], "--runtime") && i + 1 < argc) runtime = argv[++i];
     else if (!strcmp(argv[i], "--write")) write = 1;
     else if (!strcmp(argv[i], "--no-turn")) s.no_turn = 1;
+    else if (!strcmp(argv[i], "--naive")) naive = 1;
     else if (argv[i][0] == '-') return usage();
     else if (source.empty()) source = argv[i];
-    else return usage();
+    else more.push_back(argv[i]);
   }
   std::vector<Goal> goals;
   for (int g = 0; g < GOALS; g++) {
@@ -327,7 +375,7 @@ int main(int argc, char** argv) {
     if (goal == "all" || goal == kArg[g]) goals.push_back(static_cast<Goal>(g));
   }
   if (goals.empty()) return usage();
-  if (source.empty() || s.max_states < 1) return usage();
+  if (source.empty() || s.max_states < 1 || (!more.empty() && !naive)) return usage();
   if (runtime.empty()) {
     // The build's runtime tree beside the tool: build/tools/stages -> build/runtime.
     std::string self = argv[0];
@@ -345,6 +393,22 @@ int main(int argc, char** argv) {
     return 2;
   }
   compile_folder(source);
+  if (naive) {
+    int solved = naive_play(s.world, s.stage) > 0;
+    for (const std::string& other : more) {
+      int w = -1, n = -1;
+      if (sr_compile(other, &w, &n, &err) != 0) {
+        fprintf(stderr, "tg_stagesolve: %s\n", err.c_str());
+        sr_close();
+        return 2;
+      }
+      compile_folder(other);
+      solved += naive_play(w, n) > 0;
+    }
+    sr_close();
+    printf("naive play clears %d of %zu stages\n", solved, more.size() + 1);
+    return solved == 0 ? 0 : 1;
+  }
 
   int status = 0;
   std::string keys;
