@@ -182,13 +182,15 @@ static void pad_source(int* sx, int* sy) {
 }
 
 static void replay_hud() {
-  enum { PAD = 64, KEY_SRC_Y = 128 };
+  // The rotate and jump keys have pictures of their own (rows 128 and 160), so a
+  // watcher can tell which button the run is pressing.
+  enum { PAD = 64, ROTATE_SRC_Y = 128, JUMP_SRC_Y = 160 };
   if (stage != 0) strip(32, 10, 15);
   int sx, sy;
   pad_source(&sx, &sy);
   BltRect(SLOT_INPUT, 10, 150, sx, sy, PAD, PAD);
-  BltRect(SLOT_INPUT, 90, 190, replay_load_key[RK_ROTATE] ? CELL : 0, KEY_SRC_Y, CELL, CELL);
-  BltRect(SLOT_INPUT, 130, 190, replay_load_key[RK_JUMP_HELD] ? CELL : 0, KEY_SRC_Y, CELL, CELL);
+  BltRect(SLOT_INPUT, 90, 190, replay_load_key[RK_ROTATE] ? CELL : 0, ROTATE_SRC_Y, CELL, CELL);
+  BltRect(SLOT_INPUT, 130, 190, replay_load_key[RK_JUMP_HELD] ? CELL : 0, JUMP_SRC_Y, CELL, CELL);
 }
 
 static void stage_hud(int n) {

@@ -227,7 +227,7 @@ TEST(ActPlay, ReplayPlaybackMovesByTheReplayedKeysAndShowsThePad) {
   WriteTestPalette();
   WriteFontSheet();
   WriteSheet("image/sys/input.bmp", 320, 192, [](int x, int y) {
-    return y < 128 ? 160 + x / 64 + 5 * (y / 64) : 200 + x / 32;
+    return y < 128 ? 160 + x / 64 + 5 * (y / 64) : 200 + x / 32 + 2 * ((y - 128) / 32);
   });
   StageFile st = FloorStage();
   st.write(1, 1);
@@ -253,7 +253,7 @@ TEST(ActPlay, ReplayPlaybackMovesByTheReplayedKeysAndShowsThePad) {
   EXPECT_LT(x, 160);       // walks left; the live right key does nothing
   EXPECT_EQ(pad, 164);     // left with up: source (256, 0)
   EXPECT_EQ(rot, 201);     // rotate held: source (32, 128)
-  EXPECT_EQ(jump, 200);    // jump not held: source (0, 128)
+  EXPECT_EQ(jump, 202);    // jump not held: its own picture, source (0, 160)
   EXPECT_EQ(label, 104);   // the replay strip (0, 32)
 }
 

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <functional>
 
+#include "font.h"
 #include "gen.h"
 #include "palette.h"
 #include "turn.h"
@@ -16,6 +17,7 @@
 namespace {
 
 constexpr int T = 32, P = T + 2;  // tile size; padded material size
+const double kPiTiles = 3.14159265358979;
 
 struct Mat {
   uint8_t ramp[P * P];
@@ -454,6 +456,85 @@ Img prop_tile(const PropDef& d, int q, const Style& s, int seed) {
   return c;
 }
 
+// ---- Sign tiles: pictures of the keys, hung in the air where a move is shown ----
+//
+// They are hints to the player, not things of the stage: every quarter-turn row
+// holds the same upright picture, so a sign still reads after the stage turns.
+
+enum SignKind { SIGN_RIGHT, SIGN_LEFT, SIGN_JUMP, SIGN_HOLD_Z, SIGN_PLUS, SIGN_WALL, SIGN_TURN, SIGN_CATCH, SIGN_COUNT };
+
+// A key cap 24x19 at (4, 1): light top, dark rim, a darker base edge below.
+void key_cap(Img& c) {
+  fill_rect(c, 5, 3, 22, 18, R(SLATE, 2));             // the key's side, seen below its top
+  bevel_box(c, 4, 1, 24, 17, CREAM, 6, 1);
+  fill_rect(c, 6, 3, 20, 2, R(CREAM, 7));
+}
+
+void caption(Img& c, const std::string& s) {
+  int x = 16 - text_w(s) / 2;
+  Img t = img_new(32, 9);
+  text(t, x, 1, s, R(GOLD, 7));
+  outline(t, OUTLINE, true);
+  blit(c, t, 0, 22);
+}
+
+void cap_letter(Img& c, const char* s) {
+  Img t = img_new(7, 7);  // the 5x7 letter, doubled across for a bold stroke, then scaled up
+  text(t, 0, 0, s, R(NAVY, 1));
+  text(t, 1, 0, s, R(NAVY, 1));
+  blit(c, scale_n(t, 2), 9, 3);
+}
+
+// Arrow along +x from x0 to x1 at height y (shaft half-width 2, head 5).
+void arrow(Img& c, double x0, double x1, double y, int dir, uint8_t col) {
+  double s = dir > 0 ? 1 : -1, a = dir > 0 ? x0 : x1, b = dir > 0 ? x1 : x0;
+  double head = b - s * 6;
+  double pts[] = {a, y - 2, head, y - 2, head, y - 5, b, y, head, y + 5, head, y + 2, a, y + 2};
+  fill_poly(c, pts, 7, col);
+}
+
+Img sign_tile(int kind) {
+  Img c = img_new(T, T);
+  switch (kind) {
+    case SIGN_RIGHT: key_cap(c); arrow(c, 9, 24, 9, 1, R(NAVY, 1)); caption(c, "WALK"); break;
+    case SIGN_LEFT: key_cap(c); arrow(c, 8, 23, 9, -1, R(NAVY, 1)); caption(c, "WALK"); break;
+    case SIGN_JUMP: key_cap(c); cap_letter(c, "X"); caption(c, "JUMP"); break;
+    case SIGN_HOLD_Z: key_cap(c); cap_letter(c, "Z"); caption(c, "HOLD"); break;
+    case SIGN_PLUS:
+      fill_rect(c, 13, 4, 6, 18, R(GOLD, 6));
+      fill_rect(c, 7, 10, 18, 6, R(GOLD, 6));
+      fill_rect(c, 13, 4, 6, 2, R(GOLD, 7));
+      break;
+    case SIGN_WALL: {  // a push arrow into a brick wall
+      for (int y = 2; y < 20; ++y)
+        for (int x = 21; x < 30; ++x) {
+          bool mortar = y % 6 == 1 || (x + (y / 6) * 4) % 8 == 0;
+          put(c, x, y, R(mortar ? EARTH : CORAL, mortar ? 2 : 4 + (x == 21)));
+        }
+      arrow(c, 1, 20, 11, 1, R(RED, 5));
+      caption(c, "WALL");
+      break;
+    }
+    case SIGN_TURN:  // a quarter-turn arrow round a small stage
+      bevel_box(c, 11, 6, 10, 10, STONE, 4, 1);
+      for (int k = 0; k <= 24; ++k) {
+        double a = (-170 + k * 10) * kPiTiles / 180;
+        thick_line(c, 16 + 11 * std::cos(a), 11 + 9 * std::sin(a), 16 + 11 * std::cos(a), 11 + 9 * std::sin(a), 1.4, R(GOLD, 6));
+      }
+      { double tip[] = {20, 18, 28, 14, 28, 22}; fill_poly(c, tip, 3, R(GOLD, 6)); }
+      caption(c, "TURN");
+      break;
+    default: {  // a bouncing arrow down onto the snack below
+      double d[] = {12, 2, 20, 2, 20, 10, 25, 10, 16, 19, 7, 10, 12, 10};
+      fill_poly(c, d, 7, R(LIME, 6));
+      caption(c, "CATCH");
+      break;
+    }
+  }
+  outline(c, OUTLINE);
+  return c;
+}
+
 Img backing_tile(int world) {
   Img c = img_new(T, T);
   for (int y = 0; y < T; ++y)
@@ -472,7 +553,8 @@ Img backing_tile(int world) {
 void gen_tiles() {
   for (int world = 0; world <= 2; ++world) {
     int ws = world == 2 ? 1 : 0;
-    Img col = img_new(1024, 416), deco = img_new(1024, 416);
+    // the decoration sheet's class-1 row goes on past the 32 props with the signs
+    Img col = img_new(1024, 416), deco = img_new(32 * (32 + SIGN_COUNT), 416);
     blit(col, backing_tile(world), 0, 0);
     for (int q = 0; q < 4; ++q) {
       // columns 0..19: ground and block of each area's style in turn, so a
@@ -497,6 +579,8 @@ void gen_tiles() {
         blit(deco, prop_tile(pl[(t + 2) % 32], q, s3, 9 + t), 32 * t, 288 + 32 * q);
       }
     }
+    for (int k = 0; k < SIGN_COUNT; ++k)
+      for (int q = 0; q < 4; ++q) blit(deco, sign_tile(k), 32 * (32 + k), 160 + 32 * q);
     emit("image/map/map" + std::to_string(world) + "_1.bmp", col);
     emit("image/map/map" + std::to_string(world) + "_2.bmp", deco);
   }

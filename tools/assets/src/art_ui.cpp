@@ -186,44 +186,67 @@ Img houkou() {
   return c;
 }
 
-// D-pad picture with the given arms lit (bit 0 up, 1 down, 2 left, 3 right).
+// One keyboard key of the replayed pad: a cap w x h at (x, y), lit gold while held
+// (and pressed down a pixel), with an arrow pointing along `dir` (0 up, 1 right,
+// 2 down, 3 left) or a letter.
+void pad_key(Img& c, int x, int y, int w, int h, bool on, int dir, const char* letter) {
+  int dy = on ? 1 : 0;
+  fill_rect(c, x + 1, y + 2, w, h, R(SLATE, 1));
+  bevel_box(c, x, y + dy, w, h - 1, on ? GOLD : CREAM, on ? 6 : 5, 1);
+  uint8_t ink = on ? R(RED, 2) : R(NAVY, 1);
+  double cx = x + w / 2.0, cy = y + dy + (h - 1) / 2.0;
+  if (letter) {
+    Img t = img_new(7, 7);  // the 5x7 letter, doubled across for a bold stroke, scaled up
+    text(t, 0, 0, letter, ink);
+    text(t, 1, 0, letter, ink);
+    blit(c, scale_n(t, 2), (int)cx - 7, (int)cy - 7);
+    return;
+  }
+  // an upright arrow about the key's centre, turned a quarter at a time
+  const double up[] = {0, -6, 6, 0, 2, 0, 2, 6, -2, 6, -2, 0, -6, 0};
+  double q[14];
+  for (int i = 0; i < 7; ++i) {
+    double a = up[2 * i], b = up[2 * i + 1];
+    for (int k = 0; k < dir; ++k) { double n = -b; b = a; a = n; }
+    q[2 * i] = cx + a;
+    q[2 * i + 1] = cy + b;
+  }
+  fill_poly(c, q, 7, ink);
+}
+
+// The arrow keys as on a keyboard, the ones held lit (bit 0 up, 1 down, 2 left, 3 right).
 Img dpad(int lit) {
   Img c = img_new(64, 64);
-  ball(c, 32, 32, 28, 28, NAVY, 2, 1);
-  const int arms[4][2] = {{0, -1}, {0, 1}, {-1, 0}, {1, 0}};
-  bevel_box(c, 24, 10, 16, 44, SLATE, 3, 1);
-  bevel_box(c, 10, 24, 44, 16, SLATE, 3, 1);
-  fill_rect(c, 25, 25, 14, 14, R(SLATE, 3));
-  for (int k = 0; k < 4; ++k) {
-    int cx = 32 + arms[k][0] * 15, cy = 32 + arms[k][1] * 15;
-    bool on = lit & (1 << k);
-    if (on) bevel_box(c, cx - 7, cy - 7, 14, 14, GOLD, 5, 1);
-    Turn t{k == 0 ? 0 : k == 1 ? 2 : k == 2 ? 3 : 1, 64};
-    const double tri[] = {32, 12, 36, 17, 28, 17};
-    t_poly(c, t, tri, 3, on ? R(RED, 3) : R(SLATE, 5));
-  }
-  ball(c, 32, 32, 4, 4, SLATE, 2, 1);
+  pad_key(c, 22, 12, 20, 19, lit & 1, 0, nullptr);
+  pad_key(c, 1, 33, 20, 19, lit & 4, 3, nullptr);
+  pad_key(c, 22, 33, 20, 19, lit & 2, 2, nullptr);
+  pad_key(c, 43, 33, 20, 19, lit & 8, 1, nullptr);
   outline(c, OUTLINE);
   return c;
 }
 
-Img button(bool held) {
+// The rotate (Z) or jump (X) key with what it does written under it.
+Img key_button(const char* letter, const char* what, bool held) {
   Img c = img_new(32, 32);
-  ball(c, 16, 17, 13, 12, NAVY, 2, 1);
-  if (held) ball(c, 16, 18, 10, 9, RED, 5);
-  else ball(c, 16, 15, 10, 9, SLATE, 4);
-  outline(c, OUTLINE);
+  pad_key(c, 4, 1, 24, 21, held, 0, letter);
+  Img t = img_new(32, 9);
+  text(t, 16 - text_w(what) / 2, 1, what, R(GOLD, 7));
+  blit(c, t, 0, 22);
+  outline(c, OUTLINE, true);
   return c;
 }
 
 Img input_sheet() {
-  Img c = img_new(320, 160);
+  Img c = img_new(320, 192);
   enum { U = 1, D = 2, L = 4, Rt = 8 };
   const int cells[10][3] = {{0, 0, 0},      {64, 0, U},      {128, 0, D},     {192, 0, Rt | U}, {256, 0, L | U},
                             {0, 64, 0},     {64, 64, Rt},    {128, 64, L},    {192, 64, L | D}, {256, 64, Rt | D}};
   for (const auto& k : cells) blit(c, dpad(k[2]), k[0], k[1]);
-  blit(c, button(false), 0, 128);
-  blit(c, button(true), 32, 128);
+  // row 128 the rotate key, row 160 the jump key; up, then held
+  blit(c, key_button("Z", "TURN", false), 0, 128);
+  blit(c, key_button("Z", "TURN", true), 32, 128);
+  blit(c, key_button("X", "JUMP", false), 0, 160);
+  blit(c, key_button("X", "JUMP", true), 32, 160);
   return c;
 }
 

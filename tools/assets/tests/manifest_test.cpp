@@ -74,9 +74,9 @@ const Pic kPics[] = {
   {"image/player/mgc1.bmp", 1, 1, KEYED}, {"image/player/atk1.bmp", 1, 1, KEYED}, {"image/player/atk2.bmp", 1, 1, KEYED},
   {"image/player/font_d.bmp", 1, 1, KEYED}, {"image/player/hp.bmp", 1, 1, KEYED},
   {"image/player/arm.bmp", 1, 1, KEYED}, {"image/player/arm2.bmp", 1, 1, KEYED},
-  {"image/map/map0_1.bmp", 896, 416, KEYED}, {"image/map/map0_2.bmp", 1024, 416, KEYED},
-  {"image/map/map1_1.bmp", 896, 416, KEYED}, {"image/map/map1_2.bmp", 1024, 416, KEYED},
-  {"image/map/map2_1.bmp", 896, 416, KEYED}, {"image/map/map2_2.bmp", 1024, 416, KEYED},
+  {"image/map/map0_1.bmp", 896, 416, KEYED}, {"image/map/map0_2.bmp", 1280, 416, KEYED},
+  {"image/map/map1_1.bmp", 896, 416, KEYED}, {"image/map/map1_2.bmp", 1280, 416, KEYED},
+  {"image/map/map2_1.bmp", 896, 416, KEYED}, {"image/map/map2_2.bmp", 1280, 416, KEYED},
   {"image/map/item0.bmp", 256, 352, KEYED}, {"image/map/item1.bmp", 256, 352, KEYED}, {"image/map/item2.bmp", 256, 352, KEYED},
   {"image/enm/e32.bmp", 768, 256, KEYED}, {"image/enm/e48.bmp", 1, 1, KEYED}, {"image/enm/e64.bmp", 1, 1, KEYED},
   {"image/enm/e_shot.bmp", 1, 1, KEYED},
@@ -85,7 +85,7 @@ const Pic kPics[] = {
   {"image/sys/new.bmp", 320, 240, KEYED}, {"image/sys/new2.bmp", 320, 240, KEYED}, {"image/sys/new3.bmp", 320, 240, KEYED},
   {"image/sys/scor.bmp", 320, 240, KEYED},
   {"image/sys/houkou.bmp", 128, 32, KEYED},
-  {"image/sys/input.bmp", 320, 160, KEYED},
+  {"image/sys/input.bmp", 320, 192, KEYED},
   {"image/sys/waku.bmp", 640, 480, KEYED},
   {"image/sys/menu.bmp", 320, 240, KEYED},
   {"image/sys/map_f0.bmp", 1, 1, KEYED}, {"image/sys/map_f1.bmp", 1, 1, KEYED}, {"image/sys/map_f2.bmp", 1, 1, KEYED},
@@ -192,6 +192,7 @@ const Cells kCells[] = {
   {"image/player/cutin.bmp", 0, 0, 64, 64, 3, 1, 64, 64},        // catch cut-ins
   {"image/player/cutin.bmp", 0, 64, 96, 96, 1, 1, 96, 96},       // portrait frame
   {"image/player/cutin.bmp", 0, 160, 32, 32, 10, 5, 32, 32},     // 50 stage icons
+  {"image/map/map0_2.bmp", 1024, 160, 32, 32, 8, 4, 32, 32},    // sign tiles 132..139, every turn
   {"image/sys/fonts2.bmp", 0, 0, 10, 8, 10, 1, 10, 8},           // digits
   {"image/sys/fonts2.bmp", 0, 8, 100, 8, 1, 15, 0, 8},           // label strips 8..120
   {"image/sys/fonts2.bmp", 0, 136, 100, 24, 1, 1, 0, 0},         // map viewer label
@@ -202,7 +203,7 @@ const Cells kCells[] = {
   {"image/sys/stagestart.bmp", 0, 0, 200, 32, 1, 4, 0, 32},
   {"image/sys/houkou.bmp", 0, 0, 32, 32, 4, 1, 32, 32},
   {"image/sys/input.bmp", 0, 0, 64, 64, 5, 2, 64, 64},
-  {"image/sys/input.bmp", 0, 128, 32, 32, 2, 1, 32, 32},
+  {"image/sys/input.bmp", 0, 128, 32, 32, 2, 2, 32, 32},       // rotate and jump keys
   {"image/title/scl.bmp", 0, 0, 16, 16, 4, 1, 16, 16},           // cursor frames
   {"image/title/scl.bmp", 0, 32, 32, 32, 1, 1, 32, 32},          // unearned medal
   {"image/title/scl.bmp", 0, 64, 32, 32, 3, 1, 32, 32},          // medals
