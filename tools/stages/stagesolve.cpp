@@ -51,8 +51,9 @@ enum {
   TURN_COST = 100000, // a turn outweighs any number of frames in the turns goal
 };
 
-// A macro move: for `frames` frames the code `first`, then `then` until `until`
-// frames in all, then no keys until the player rests.
+// A macro move: for `firstFrames` frames the code `first`, then `then` until
+// `total` frames in all, then no keys until the player rests. A jump whose total
+// is SETTLE_MAX holds its direction until it lands, not beyond.
 struct Move { const char* name; int32_t first; int firstFrames; int32_t then; int total; int turn; };
 const Move kMoves[] = {
   {"walk", SR_LEFT, 4, 0, 4, 0},
@@ -214,7 +215,7 @@ Found search(const Search& s, long* states_seen, const char** why) {
       bool dead = false, done = false, turned = false;
       int32_t prev = nodes[ni].codes.empty() ? 0 : nodes[ni].codes.back();
       for (int f = 0; f < m.total + SETTLE_MAX; f++) {
-        if (f >= m.total && at_rest()) break;
+        if ((f >= m.total || (m.total == SETTLE_MAX && f > m.firstFrames)) && at_rest()) break;
         int32_t c = f < m.firstFrames ? m.first : f < m.total ? m.then : 0;
         if (m.turn && turned && f >= 1) c = 0;  // the turn has begun: let go
         c = sr_with_push(c, prev);
