@@ -103,14 +103,9 @@ static void row_runs(const Uint8* row, int w, Uint8 key, Emit emit) {
   if (start >= 0) emit(start, w);
 }
 
-static void record_runs(int slot) {
-  drop_runs(slot);
-  SDL_Surface* s = bitmap[slot];
-  Uint32 colorkey = 0;
-  if (!s || s->format->BytesPerPixel != 1 || !SurfaceColorKey(s, &colorkey) || s->w < 2 * SCREEN_W ||
-      s->h < 2 * SCREEN_H || s->w > 32767 || SDL_MUSTLOCK(s))
-    return;
-  const Uint8 key = static_cast<Uint8>(colorkey);
+// Counts the runs of slot s (key value key), and records them when there are few
+// enough.
+static void scan_runs(int slot, SDL_Surface* s, Uint8 key) {
   const Uint8* px = static_cast<const Uint8*>(s->pixels);
   const long cap = static_cast<long>(s->w) * s->h / RUN_SHARE;
   long n = 0;
@@ -131,6 +126,18 @@ static void record_runs(int slot) {
     });
   }
   r.row_at[s->h] = static_cast<int32_t>(k);
+}
+
+static void record_runs(int slot) {
+  drop_runs(slot);
+  SDL_Surface* s = bitmap[slot];
+  Uint32 colorkey = 0;
+  if (!s || s->format->BytesPerPixel != 1 || !SurfaceColorKey(s, &colorkey) || s->w < 2 * SCREEN_W ||
+      s->h < 2 * SCREEN_H || s->w > 32767)
+    return;
+  if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) < 0) return;
+  scan_runs(slot, s, static_cast<Uint8>(colorkey));
+  if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
 }
 
 // Copies one row of w pixels, skipping those equal to key, eight at a time: a mask
@@ -157,12 +164,36 @@ static void copy_keyed(Uint8* d, const Uint8* s, int w, Uint8 key) {
     if (s[x] != key) d[x] = s[x];
 }
 
+// Copies the clipped w x h rectangle at (sx, sy) of s to (dx, dy) of d, both locked
+// where they must be; the recorded runs serve whole-picture blits.
+static void copy_rect(int slot, SDL_Surface* s, SDL_Surface* d, int sx, int sy, int w, int h, int dx, int dy,
+                      bool whole) {
+  const Uint8* src = static_cast<const Uint8*>(s->pixels) + sy * s->pitch;
+  Uint8* dst = static_cast<Uint8*>(d->pixels) + dy * d->pitch;
+  Uint32 colorkey = 0;
+  if (!SurfaceColorKey(s, &colorkey)) {
+    for (int y = 0; y < h; y++) std::memcpy(dst + y * d->pitch + dx, src + y * s->pitch + sx, w);
+    return;
+  }
+  const Uint8 key = static_cast<Uint8>(colorkey);
+  const Runs& r = s_runs[slot];
+  if (!r.row_at || !whole) {  // runs span the picture's whole width
+    for (int y = 0; y < h; y++) copy_keyed(dst + y * d->pitch + dx, src + y * s->pitch + sx, w, key);
+    return;
+  }
+  for (int y = 0; y < h; y++) {
+    for (int32_t k = r.row_at[sy + y]; k < r.row_at[sy + y + 1]; k++) {
+      const int a = std::max<int>(r.first[k], sx), b = std::min<int>(r.first[k] + r.len[k], sx + w);
+      if (a < b) std::memcpy(dst + y * d->pitch + dx + (a - sx), src + y * s->pitch + a, b - a);
+    }
+  }
+}
+
 // The kit's blit of slot s (whole when sr is null) to (dx, dy) of g_screen; false
 // when SDL must do it.
 static bool kit_blit(int slot, SDL_Surface* s, const SDL_Rect* sr, int dx, int dy) {
   SDL_Surface* d = g_screen;
-  if (s == d || s->format->BytesPerPixel != 1 || d->format->BytesPerPixel != 1 || SDL_MUSTLOCK(s) ||
-      SDL_MUSTLOCK(d) || !same_palette(slot, s, d))
+  if (s == d || s->format->BytesPerPixel != 1 || d->format->BytesPerPixel != 1 || !same_palette(slot, s, d))
     return false;
   int sx = 0, sy = 0, w = s->w, h = s->h;
   if (sr) {
@@ -182,25 +213,15 @@ static bool kit_blit(int slot, SDL_Surface* s, const SDL_Rect* sr, int dx, int d
   over = dy + h - (c.y + c.h);
   if (over > 0) h -= over;
   if (w <= 0 || h <= 0) return true;
-  const Uint8* src = static_cast<const Uint8*>(s->pixels) + sy * s->pitch;
-  Uint8* dst = static_cast<Uint8*>(d->pixels) + dy * d->pitch;
-  Uint32 colorkey = 0;
-  if (!SurfaceColorKey(s, &colorkey)) {
-    for (int y = 0; y < h; y++) std::memcpy(dst + y * d->pitch + dx, src + y * s->pitch + sx, w);
-    return true;
+  const bool lockS = SDL_MUSTLOCK(s), lockD = SDL_MUSTLOCK(d);
+  if (lockS && SDL_LockSurface(s) < 0) return false;
+  if (lockD && SDL_LockSurface(d) < 0) {
+    if (lockS) SDL_UnlockSurface(s);
+    return false;
   }
-  const Uint8 key = static_cast<Uint8>(colorkey);
-  const Runs& r = s_runs[slot];
-  if (!r.row_at || sr) {  // runs span the picture's whole width: for whole-picture blits
-    for (int y = 0; y < h; y++) copy_keyed(dst + y * d->pitch + dx, src + y * s->pitch + sx, w, key);
-    return true;
-  }
-  for (int y = 0; y < h; y++) {
-    for (int32_t k = r.row_at[sy + y]; k < r.row_at[sy + y + 1]; k++) {
-      const int a = std::max<int>(r.first[k], sx), b = std::min<int>(r.first[k] + r.len[k], sx + w);
-      if (a < b) std::memcpy(dst + y * d->pitch + dx + (a - sx), src + y * s->pitch + a, b - a);
-    }
-  }
+  copy_rect(slot, s, d, sx, sy, w, h, dx, dy, sr == nullptr);
+  if (lockD) SDL_UnlockSurface(d);
+  if (lockS) SDL_UnlockSurface(s);
   return true;
 }
 
