@@ -70,26 +70,37 @@ static void drop_runs(int slot) {
 // their opaque pixels form more runs than one in RUN_SHARE of their pixels.
 enum { RUN_SHARE = 256 };
 
-// Calls emit(first, end) for every run of non-key pixels of a row, in order. Eight
-// pixels that are all the key, or all not, are passed over at once.
+// Rows of pixels are handled a machine word at a time (8 pixels here, 4 on the
+// handheld): the bytes of a word equal to the key are found without a branch each.
+typedef unsigned long Word;
+enum { WORD_PIXELS = sizeof(Word) };
+static const Word kOnes = ~Word(0) / 0xFF;  // 0x01 in every byte
+
+// 0x80 in each byte of v that equals the key (keys holds the key in every byte).
+static inline Word key_bytes(Word v, Word keys) {
+  const Word low7 = kOnes * 0x7F, t = v ^ keys;
+  return ~(((t & low7) + low7) | t | low7);
+}
+
+// Calls emit(first, end) for every run of non-key pixels of a row, in order. A word
+// of pixels that are all the key, or all not, is passed over at once.
 template <typename Emit>
 static void row_runs(const Uint8* row, int w, Uint8 key, Emit emit) {
-  const uint64_t low7 = 0x7F7F7F7F7F7F7F7Full, keys = 0x0101010101010101ull * key;
+  const Word keys = kOnes * key;
   int start = -1;
   for (int x = 0; x < w;) {
-    if ((x & 7) == 0 && x + 8 <= w) {
-      uint64_t v;
-      std::memcpy(&v, row + x, 8);
-      const uint64_t t = v ^ keys;
-      const uint64_t z = ~(((t & low7) + low7) | t | low7);  // 0x80 in each key byte
+    if (x % WORD_PIXELS == 0 && x + WORD_PIXELS <= w) {
+      Word v;
+      std::memcpy(&v, row + x, WORD_PIXELS);
+      const Word z = key_bytes(v, keys);
       if (z == 0) {                  // no key: the run goes on, or starts here
         if (start < 0) start = x;
-        x += 8;
+        x += WORD_PIXELS;
         continue;
       }
-      if (t == 0) {                  // all key: a run ends here
+      if (z == kOnes << 7) {         // all key: a run ends here
         if (start >= 0) emit(start, x), start = -1;
-        x += 8;
+        x += WORD_PIXELS;
         continue;
       }
     }
@@ -140,24 +151,22 @@ static void record_runs(int slot) {
   if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
 }
 
-// Copies one row of w pixels, skipping those equal to key, eight at a time: a mask
+// Copies one row of w pixels, skipping those equal to key, a word at a time: a mask
 // of the key bytes merges the new pixels with the old ones.
 static void copy_keyed(Uint8* d, const Uint8* s, int w, Uint8 key) {
-  const uint64_t low7 = 0x7F7F7F7F7F7F7F7Full, keys = 0x0101010101010101ull * key;
+  const Word keys = kOnes * key;
   int x = 0;
-  for (; x + 8 <= w; x += 8) {
-    uint64_t v, old;
-    std::memcpy(&v, s + x, 8);
-    const uint64_t t = v ^ keys;                            // zero bytes: key pixels
-    const uint64_t z = ~(((t & low7) + low7) | t | low7);   // 0x80 in each key byte
+  for (; x + WORD_PIXELS <= w; x += WORD_PIXELS) {
+    Word v, old;
+    std::memcpy(&v, s + x, WORD_PIXELS);
+    const Word z = key_bytes(v, keys);
     if (z == 0) {
-      std::memcpy(d + x, &v, 8);
-    } else {
-      const uint64_t m = (z - (z >> 7)) | z;                // 0xFF in each key byte
-      if (~m == 0) continue;
-      std::memcpy(&old, d + x, 8);
-      const uint64_t out = (old & m) | (v & ~m);
-      std::memcpy(d + x, &out, 8);
+      std::memcpy(d + x, &v, WORD_PIXELS);
+    } else if (z != kOnes << 7) {
+      const Word m = (z - (z >> 7)) | z;  // 0xFF in each key byte
+      std::memcpy(&old, d + x, WORD_PIXELS);
+      const Word out = (old & m) | (v & ~m);
+      std::memcpy(d + x, &out, WORD_PIXELS);
     }
   }
   for (; x < w; x++)
