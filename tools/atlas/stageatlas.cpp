@@ -347,22 +347,23 @@ int main(int argc, char** argv) {
       fprintf(stderr, "tg_stageatlas: cannot write %s\n", png.c_str());
       status = 1;
     }
-    printf("| %d-%d | %s | %s | %d | %s | %d | %s | %s | %s, %d turns |\n", info.world, info.stage,
+    printf("| %d-%d | %s | %s | %d | %s | %d | %s | %s | %s, %d turn%s |\n", info.world, info.stage,
            info.name.c_str(), info.mechanics.c_str(), info.snacks,
            !info.secret ? "none" : info.secret_caught ? "caught" : "not caught", info.runs,
            clock(info.best).c_str(), info.turns < 0 ? "-" : std::to_string(info.turns).c_str(),
-           packed_clock(info.target_time).c_str(), info.target_turns);
+           packed_clock(info.target_time).c_str(), info.target_turns, info.target_turns == 1 ? "" : "s");
     info.picture = shrink(info.picture, THUMB - 4);
     worlds[info.world].push_back(std::move(info));
   }
   for (auto& w : worlds) {
     std::vector<Info>& stages = w.second;
     std::sort(stages.begin(), stages.end(), [](const Info& a, const Info& b) { return a.stage < b.stage; });
-    const int cols = std::min<int>(SHEET_COLUMNS, static_cast<int>(stages.size()));
-    const int rows = (static_cast<int>(stages.size()) + cols - 1) / cols;
+    // Stage n sits in row (n - 1) / 10, column (n - 1) % 10: an area a row.
+    const int cols = SHEET_COLUMNS, rows = (stages.back().stage + cols - 1) / cols;
     Img sheet = img_new(cols * THUMB, rows * (THUMB + LABEL_H), BLACK);
     for (size_t i = 0; i < stages.size(); i++) {
-      const int cx = static_cast<int>(i) % cols * THUMB, cy = static_cast<int>(i) / cols * (THUMB + LABEL_H);
+      const int cell = std::max(0, stages[i].stage - 1);
+      const int cx = cell % cols * THUMB, cy = cell / cols * (THUMB + LABEL_H);
       const Img& t = stages[i].picture;
       blit_opaque(sheet, t, cx + (THUMB - t.w) / 2, cy + LABEL_H + (THUMB - t.h) / 2);
       // The name up to its colon, as much as fits the cell.
