@@ -29,7 +29,6 @@
 // multiple of real time (60 frames a second).
 // Exit status: 0 when every replay clears its stage, 1 when one does not, 2 on a
 // usage or setup error.
-#include <dirent.h>
 #include <unistd.h>
 
 #include <set>
@@ -118,24 +117,10 @@ bool compile_sources(const std::vector<std::string>& keys_files) {
     folders.insert(slash == std::string::npos ? std::string(".") : f.substr(0, slash));
   }
   for (const std::string& folder : folders) {
-    DIR* d = opendir(sr_home_path(folder).c_str());
-    if (!d) {
-      fprintf(stderr, "tg_replaycheck: %s: cannot be read\n", folder.c_str());
+    std::string err;
+    if (sr_compile_folder(folder + "/", 1, &err) != 0) {
+      fprintf(stderr, "tg_replaycheck: %s\n", err.c_str());
       return false;
-    }
-    std::vector<std::string> names;
-    while (dirent* e = readdir(d)) {
-      std::string name = e->d_name;
-      if (name.size() > 4 && name.compare(name.size() - 4, 4, ".txt") == 0) names.push_back(name);
-    }
-    closedir(d);
-    for (const std::string& name : names) {
-      int w = -1, n = -1;
-      std::string err;
-      if (sr_compile(folder + "/" + name, &w, &n, &err) != 0) {
-        fprintf(stderr, "tg_replaycheck: %s\n", err.c_str());
-        return false;
-      }
     }
   }
   return true;

@@ -3,6 +3,7 @@
 // state saved and restored by copying the stage's global arrays.
 #include "stagerun.h"
 
+#include <dirent.h>
 #include <ftw.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -196,6 +197,28 @@ int sr_compile(const std::string& path, int* world, int* n, std::string* err) {
   }
   *world = w;
   *n = s;
+  return 0;
+}
+
+int sr_compile_folder(const std::string& path, int strict, std::string* err) {
+  size_t slash = path.rfind('/');
+  const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash);
+  DIR* d = opendir(sr_home_path(folder).c_str());
+  if (!d) {
+    *err = folder + ": cannot be read";
+    return -1;
+  }
+  std::vector<std::string> names;
+  while (dirent* e = readdir(d)) {
+    std::string name = e->d_name;
+    if (name.size() > 4 && name.compare(name.size() - 4, 4, ".txt") == 0) names.push_back(folder + "/" + name);
+  }
+  closedir(d);
+  for (const std::string& name : names) {
+    int w = -1, n = -1;
+    if (!sr_path_stage(name, &w, &n)) continue;  // notes and the like
+    if (sr_compile(name, &w, &n, err) != 0 && strict) return -1;
+  }
   return 0;
 }
 

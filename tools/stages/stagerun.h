@@ -28,6 +28,11 @@ void sr_close();
 int sr_compile(const std::string& path, int* world, int* n, std::string* err);
 // A path given relative to the folder the process started in.
 std::string sr_home_path(const std::string& path);
+// Compiles every stage source (<n>.txt) in the folder of `path` (a stage source or
+// a shipped-runs file), so that exits lead where they should. With `strict` the
+// first source that does not compile fails the call (its message in *err); else
+// such sources are skipped. Returns 0 or -1.
+int sr_compile_folder(const std::string& path, int strict, std::string* err);
 // World and stage number of a stages/<w>/<n>.<ext> path; false when it has none.
 bool sr_path_stage(const std::string& path, int* world, int* n);
 

@@ -25,8 +25,6 @@
 // --naive plays naive runs instead — holding a direction, with and without hopping,
 // and random walks, jumps and turns of fixed seeds — on each stage given and exits
 // 1 when any of them clears one: a puzzle that naive play solves is no puzzle.
-#include <dirent.h>
-
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -280,26 +278,6 @@ Found search(const Search& s, long* states_seen, const char** why) {
   return found;
 }
 
-// Compiles every stage source of the folder of `path`.
-bool compile_folder(const std::string& path) {
-  size_t slash = path.rfind('/');
-  const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash);
-  DIR* d = opendir(sr_home_path(folder).c_str());
-  if (!d) return false;
-  std::vector<std::string> names;
-  while (dirent* e = readdir(d)) {
-    std::string name = e->d_name;
-    if (name.size() > 4 && name.compare(name.size() - 4, 4, ".txt") == 0) names.push_back(folder + "/" + name);
-  }
-  closedir(d);
-  for (const std::string& name : names) {
-    int w = -1, n = -1;
-    std::string err;
-    if (name != path && sr_path_stage(name, &w, &n)) sr_compile(name, &w, &n, &err);  // others: best effort
-  }
-  return true;
-}
-
 // Naive play: holding one direction, with or without jumping, and random walks of
 // walks, jumps and turns (fixed seeds, so every run is the same). Prints the naive
 // runs that clear the stage (the script of the first); returns how many did.
@@ -393,7 +371,7 @@ int main(int argc, char** argv) {
     sr_close();
     return 2;
   }
-  compile_folder(source);
+  sr_compile_folder(source, 0, &err);  // other stages: best effort
   if (naive) {
     int solved = naive_play(s.world, s.stage) > 0;
     for (const std::string& other : more) {
@@ -403,7 +381,7 @@ int main(int argc, char** argv) {
         sr_close();
         return 2;
       }
-      compile_folder(other);
+      sr_compile_folder(other, 0, &err);
       solved += naive_play(w, n) > 0;
     }
     sr_close();
