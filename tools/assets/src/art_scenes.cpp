@@ -406,22 +406,132 @@ Img mesh_overlay() {
 const char* kAreaNames[5] = {"GREEN MEADOW", "SUNSET CANYON", "CRYSTAL CAVE", "NIGHT RUINS", "SKY GARDEN"};
 const int kAreaRamp[5] = {LIME, ORANGE, MINT, LILAC, SKY};
 
-Img demo_card(int area) {
-  Img c = img_new(320, 240);
-  panel(c, 40, 40, 240, 150, NAVY, 2);
-  heading(c, 160, 52, "AREA " + std::to_string(area), kAreaRamp[area - 1]);
-  label_c(c, 160, 76, kAreaNames[area - 1]);
-  label_c(c, 160, 88, "STAGES " + std::to_string(area * 10 - 9) + " - " + std::to_string(area * 10));
-  // the hero meets the area's snacks
-  Img h = hero_sprite(0, Pose(), 1);
-  blit(c, h, 70, 110);
-  for (int k = 0; k < 3; ++k) {
-    int cat = (area + k) % 3 + (k == 2 ? 5 : 1);
-    if (cat == 4) cat = 6;
-    Img s = scaled_snack(cat, area + k, 1);
-    blit(c, s, 140 + k * 40, 112 + (k % 2) * 6);
+// ---- Demo cards: each area's new mechanic shown on a strip of real stage art ----
+
+// A 32x32 cell of a sheet written earlier in this run (nothing when it is missing).
+void sheet_cell(Img& c, const char* sheet, int sx, int sy, int x, int y) {
+  if (const Img* s = emitted(sheet)) blit_rect(c, *s, x, y, sx, sy, 32, 32);
+}
+
+// Cell (i, j) of the diorama strip: 7 x 3 cells at (48, 84).
+constexpr int kDioX = 48, kDioY = 84;
+int dx_(double i) { return kDioX + (int)std::lround(32 * i); }
+int dy_(double j) { return kDioY + (int)std::lround(32 * j); }
+
+// Collision tiles of area b's style, as after q quarter turns: ground, block, wall pillar.
+void d_ground(Img& c, int b, double i, double j, int q = 0) { sheet_cell(c, "image/map/map1_1.bmp", 32 * (2 * b - 2), 160 + 32 * q, dx_(i), dy_(j)); }
+void d_block(Img& c, int b, double i, double j, int q = 0) { sheet_cell(c, "image/map/map1_1.bmp", 32 * (2 * b - 1), 160 + 32 * q, dx_(i), dy_(j)); }
+void d_scenery(Img& c, int t, double i, double j) { sheet_cell(c, "image/map/map1_1.bmp", 32 * t, 288, dx_(i), dy_(j)); }
+void d_deco(Img& c, int t, double i, double j) { sheet_cell(c, "image/map/map1_2.bmp", 32 * t, 160, dx_(i), dy_(j)); }
+void d_item(Img& c, int cat, int v, double i, double j) { sheet_cell(c, "image/map/item1.bmp", 32 * v, 32 * cat, dx_(i), dy_(j)); }
+void d_snack(Img& c, int cat, int v, double i, double j) { sheet_cell(c, "image/enm/e32.bmp", 128 * (cat - 1), 32 * v, dx_(i), dy_(j)); }
+// The hero: sprite row (2 anim_row + facing), frame f.
+void d_hero(Img& c, int anim_row, int f, double i, double j, int facing = 0) {
+  sheet_cell(c, "image/player/ri0.bmp", 32 * f, 32 * (2 * anim_row + facing), dx_(i), dy_(j));
+}
+// A rope from an anchor cell down to the item hanging under it.
+void d_rope(Img& c, double i, double j0, double j1) {
+  int x = dx_(i) + 16;
+  for (int y = dy_(j0) + 22; y < dy_(j1) + 4; ++y) { put(c, x, y, WHITE); put(c, x + 1, y, R(STONE, 3)); }
+}
+// A dotted path (the way the hero moves), dots every few pixels along a curve.
+void d_dots(Img& c, double x0, double y0, double x1, double y1, double lift, int ramp) {
+  for (int k = 0; k <= 10; ++k) {
+    double t = k / 10.0, x = x0 + (x1 - x0) * t, y = y0 + (y1 - y0) * t - lift * 4 * t * (1 - t);
+    ball(c, dx_(x), dy_(y), 1.6, 1.6, ramp, 6, 1);
   }
-  label_c(c, 160, 196, "PUSH OK");
+}
+// A big quarter-turn arrow centred at (cx, cy), clockwise.
+void turn_arrow(Img& c, double cx, double cy, double r) {
+  for (int k = 0; k <= 30; ++k) {
+    double a = (-200 + k * 7) * kPi / 180;
+    ball(c, cx + r * std::cos(a), cy + r * std::sin(a), 2.6, 2.6, GOLD, 6, 1);
+  }
+  double a = 10 * kPi / 180, tx = cx + r * std::cos(a), ty = cy + r * std::sin(a);
+  double tri[] = {tx - 6, ty - 2, tx + 6, ty - 2, tx, ty + 7};
+  fill_poly(c, tri, 3, R(GOLD, 6));
+}
+
+void demo_scene(Img& c, int area) {
+  // the area's own sky behind the strip, framed
+  Img bg = make_background(area);
+  for (int y = 0; y < 96; ++y)
+    for (int x = 0; x < 224; ++x) put(c, kDioX + x, kDioY + y, get(bg, 48 + x, 90 + y));
+  rect_frame(c, kDioX - 2, kDioY - 2, 228, 100, OUTLINE);
+  rect_frame(c, kDioX - 1, kDioY - 1, 226, 98, R(CREAM, 6));
+  int b = area;
+  switch (area) {
+    case 1:  // walk, jump onto a plank, slow water with a fish in it
+      for (int i = 0; i < 5; ++i) d_ground(c, b, i, 2);
+      d_scenery(c, 19, 5, 1); d_scenery(c, 19, 6, 1);
+      d_scenery(c, 18, 5, 2); d_scenery(c, 18, 6, 2);
+      d_deco(c, 0, 3, 1); d_deco(c, 0, 4, 1);
+      d_deco(c, 4, 0, 1);
+      d_snack(c, 1, 1, 4, 0);
+      d_snack(c, 5, 2, 6, 1.35);
+      d_dots(c, 0.9, 1.4, 3.0, 0.7, 0.8, GOLD);
+      d_hero(c, 1, 2, 0.4, 1);
+      break;
+    case 2:  // before: the hero pushes a wall holding Z; after: the wall is the floor
+      for (int i = 0; i < 2; ++i) d_ground(c, b, i, 2);
+      d_block(c, b, 2, 0); d_block(c, b, 2, 1); d_block(c, b, 2, 2);
+      d_snack(c, 2, 1, 2, -0.05);
+      d_hero(c, 3, 0, 1, 1);
+      sheet_cell(c, "image/player/atkf.bmp", 32, 80, dx_(1) + 32 - 12, dy_(1));
+      turn_arrow(c, dx_(3.5), dy_(1.2), 13);
+      // after one clockwise turn: the old floor stands on the left, the wall lies under foot
+      d_ground(c, b, 4, 0, 1); d_ground(c, b, 4, 1, 1);
+      for (int i = 4; i < 7; ++i) d_block(c, b, i, 2, 1);
+      d_hero(c, 0, 0, 5, 1);
+      d_snack(c, 2, 1, 6, 1);
+      break;
+    case 3:  // a launcher throws the hero up; a basket and a plank hang from rings
+      for (int i = 0; i < 7; ++i) d_ground(c, b, i, 2);
+      d_item(c, 10, 3, 1, 1);
+      d_hero(c, 2, 5, 1, 0);
+      for (int k = 0; k < 3; ++k) thick_line(c, dx_(1) + 9 + 7 * k, dy_(0.9), dx_(1) + 9 + 7 * k, dy_(0.9) + 10, 0.6, R(CREAM, 6));
+      d_item(c, 1, 1, 3.5, 0); d_rope(c, 3.5, 0, 1); d_item(c, 2, 1, 3.5, 1);
+      d_item(c, 1, 2, 5.5, 0); d_rope(c, 5.5, 0, 1); d_item(c, 4, 2, 5.5, 1);
+      d_snack(c, 3, 3, 5.5, 1);
+      break;
+    case 4:  // the hero shoves a block onto the switch; the gate of its colour opens
+      for (int i = 0; i < 7; ++i) d_ground(c, b, i, 2);
+      d_hero(c, 1, 3, 0.3, 1);
+      d_item(c, 10, 7, 1.3, 1);
+      d_item(c, 5, 1, 3, 1);
+      d_item(c, 6, 1, 5, 0); d_item(c, 6, 1, 5, 1);
+      d_dots(c, 3.5, 1.85, 4.9, 1.2, 0.4, GOLD);
+      d_snack(c, 6, 4, 6, 1);
+      break;
+    default:  // everything together: a panel, a launcher, a gate, a basket and the secret
+      for (int i = 0; i < 7; ++i) d_ground(c, b, i, 2);
+      d_item(c, 10, 1, 0, 1);
+      d_hero(c, 2, 4, 1, 0.6);
+      d_item(c, 10, 3, 2, 1);
+      d_item(c, 7, 2, 3, 1);
+      d_item(c, 1, 3, 4.5, 0); d_rope(c, 4.5, 0, 1); d_item(c, 4, 3, 4.5, 1); d_snack(c, 1, 5, 4.5, 1);
+      d_snack(c, 4, 0, 6, 0.2);
+      break;
+  }
+}
+
+Img demo_card(int area) {
+  static const char* kWhat[5][2] = {
+    {"WALK, JUMP X AND CATCH EVERY SNACK", "PLANKS HOLD YOU, WATER SLOWS YOUR FALL"},
+    {"HOLD Z AND PUSH A WALL: THE STAGE TURNS", "THE WALL BECOMES THE FLOOR"},
+    {"LAUNCHERS THROW YOU HIGH AND FAR", "THINGS ON RINGS SWING DOWN AFTER A TURN"},
+    {"A SWITCH HOLDS ITS GATE OPEN", "SHOVE A BLOCK ONTO IT AND WALK ON"},
+    {"EVERYTHING AT ONCE", "THE HARDEST PUZZLES, AND A SECRET IN EACH"},
+  };
+  Img c = img_new(320, 240);
+  panel(c, 24, 20, 272, 192, NAVY, 2);
+  heading(c, 160, 26, "AREA " + std::to_string(area), kAreaRamp[area - 1]);
+  label_c(c, 160, 45, std::string(kAreaNames[area - 1]) + "  -  STAGES " + std::to_string(area * 10 - 9) + "-" +
+                          std::to_string(area * 10));
+  text(c, 160 - text_w(kWhat[area - 1][0]) / 2, 62, kWhat[area - 1][0], R(GOLD, 7), OUTLINE);
+  demo_scene(c, area);
+  label_c(c, 160, 188, kWhat[area - 1][1]);
+  label_c(c, 160, 218, "PUSH OK");
   return c;
 }
 
@@ -492,78 +602,284 @@ Img gallery(int n) {
   return c;
 }
 
-// ---- stage icons: ten small pictures per area ----
+// ---- stage icons: one small picture per stage, of the stage's own idea ----
 
-void icon_fruit(Img& c, int k) {
-  static const int ramps[10] = {RED, LIME, GOLD, ORANGE, PURPLE, PINK, RED, LEAF, CORAL, GOLD};
-  int r = ramps[k];
-  switch (k % 5) {
-    case 0: ball(c, 16, 18, 9, 8.5, r, 4); capsule(c, 16, 10, 17, 5, 1, WOOD, 3, 1); ball(c, 20, 7, 3, 1.6, LEAF, 5, 1); break;
-    case 1: ball(c, 11, 21, 5, 5, r, 4); ball(c, 21, 22, 5, 5, r, 4); thick_line(c, 11, 16, 17, 5, 0.8, R(LEAF, 3)); thick_line(c, 21, 17, 17, 5, 0.8, R(LEAF, 3)); break;
-    case 2: ball(c, 16, 21, 8, 8, r, 4); ball(c, 16, 12, 5, 6, r, 4); capsule(c, 16, 7, 17, 3, 1, WOOD, 3, 1); break;
-    case 3: for (int i = 0; i < 6; ++i) ball(c, 11 + (i % 3) * 5, 12 + (i / 3) * 6 + (i % 3 == 1) * 2, 3.4, 3.4, r, 4, 2); ball(c, 16, 26, 3.2, 3.2, r, 4, 2); break;
-    default: { double t[] = {6, 12, 26, 12, 16, 28}; fill_poly(c, t, 3, R(r, 5)); ball(c, 16, 11, 10, 3, LEAF, 4, 1); break; }
+// A thick arc from angle a0 to a1 (degrees, clockwise on screen) with a head at a1.
+void ic_arc(Img& c, double cx, double cy, double r, double a0, double a1, int ramp) {
+  int n = (int)std::fabs(a1 - a0) / 6 + 1;
+  for (int k = 0; k <= n; ++k) {
+    double a = (a0 + (a1 - a0) * k / n) * kPi / 180;
+    ball(c, cx + r * std::cos(a), cy + r * std::sin(a), 2.1, 2.1, ramp, 5, 1);
   }
+  double a = a1 * kPi / 180, s = a1 > a0 ? 1 : -1;
+  double tx = cx + r * std::cos(a), ty = cy + r * std::sin(a);
+  double fx = -std::sin(a) * s, fy = std::cos(a) * s;  // along the arc
+  double nx = std::cos(a), ny = std::sin(a);           // out of the circle
+  double tri[] = {tx + fx * 6, ty + fy * 6, tx + nx * 5 - fx * 1, ty + ny * 5 - fy * 1, tx - nx * 5 - fx * 1, ty - ny * 5 - fy * 1};
+  fill_poly(c, tri, 3, R(ramp, 6));
 }
 
-void icon_sweet(Img& c, int k) {
-  static const int ramps[10] = {PINK, CHOCO, MINT, GOLD, CORAL, SKY, LILAC, RED, CREAM, ORANGE};
-  int r = ramps[k];
-  switch (k % 5) {
-    case 0: ball(c, 16, 16, 11, 10, SAND, 5); ball(c, 16, 14, 10, 8, r, 5); ball(c, 16, 16, 3.5, 3, SAND, 2, 0); break;  // donut
-    case 1: { double t[] = {4, 24, 28, 24, 28, 14, 8, 10}; fill_poly(c, t, 4, R(SAND, 5)); double f[] = {4, 14, 28, 14, 8, 10}; fill_poly(c, f, 3, R(r, 6)); ball(c, 8, 9, 2.5, 2.5, RED, 5, 1); break; }
-    case 2: capsule(c, 16, 16, 16, 30, 1, CREAM, 6, 1); ball(c, 16, 12, 9, 9, r, 5); for (int a = 0; a < 10; ++a) put(c, (int)(16 + std::cos(a) * (a % 8)), (int)(12 + std::sin(a) * (a % 8)), R(CREAM, 7)); break;
-    case 3: { double t[] = {10, 16, 22, 16, 16, 30}; fill_poly(c, t, 3, R(SAND, 5)); ball(c, 16, 13, 7, 6, r, 5); ball(c, 16, 7, 2, 2, RED, 5, 1); break; }
-    default: bevel_box(c, 7, 16, 18, 12, SAND, 5, 1); ball(c, 16, 14, 10, 6, r, 5); ball(c, 16, 8, 2, 2, RED, 5, 1); break;
-  }
+// A straight arrow from (x0, y0) to (x1, y1).
+void ic_arrow(Img& c, double x0, double y0, double x1, double y1, int ramp, double w = 2) {
+  double dx = x1 - x0, dy = y1 - y0, l = std::sqrt(dx * dx + dy * dy);
+  dx /= l; dy /= l;
+  thick_line(c, x0, y0, x1 - dx * 5, y1 - dy * 5, w, R(ramp, 5));
+  double tri[] = {x1, y1, x1 - dx * 7 - dy * 6, y1 - dy * 7 + dx * 6, x1 - dx * 7 + dy * 6, y1 - dy * 7 - dx * 6};
+  fill_poly(c, tri, 3, R(ramp, 6));
 }
 
-void icon_gem(Img& c, int k) {
-  static const int ramps[10] = {ICE, PINK, MINT, GOLD, PURPLE, RED, SKY, LIME, CORAL, LILAC};
-  int r = ramps[k];
-  double sz = 9 + (k % 3);
-  double pts[12];
-  int n = 4 + k % 3;
-  for (int i = 0; i < n; ++i) {
-    double a = -kPi / 2 + i * 2 * kPi / n;
-    pts[2 * i] = 16 + std::cos(a) * sz;
-    pts[2 * i + 1] = 16 + std::sin(a) * sz;
-  }
-  fill_poly(c, pts, n, R(r, 4));
-  for (int i = 0; i < n; ++i) {
-    double tri[] = {16, 16, pts[2 * i], pts[2 * i + 1], pts[(2 * i + 2) % (2 * n)], pts[(2 * i + 3) % (2 * n)]};
-    fill_poly(c, tri, 3, R(r, 3 + (i * 2 + 1) % 5));
-  }
-  put(c, 12, 11, WHITE);
+// A block of bricks or earth.
+void ic_block(Img& c, int x, int y, int w, int h, int ramp, bool grass = false) {
+  bevel_box(c, x, y, w, h, ramp, 4, 1);
+  for (int j = y + 5; j < y + h - 1; j += 5) line(c, x + 1, j, x + w - 2, j, R(ramp, 2));
+  for (int j = y; j < y + h - 1; j += 5)
+    for (int i = x + ((j - y) / 5 % 2 ? 4 : 8); i < x + w - 1; i += 8) line(c, i, j + 1, i, j + 4, R(ramp, 2));
+  if (grass) { fill_rect(c, x, y, w, 3, R(LEAF, 5)); line(c, x, y, x + w - 1, y, R(LEAF, 7)); }
 }
 
-void icon_night(Img& c, int k) {
-  static const int ramps[10] = {CREAM, GOLD, ORANGE, LILAC, SKY, RED, GOLD, PINK, MINT, CREAM};
-  int r = ramps[k];
-  switch (k % 5) {
-    case 0: {  // crescent moon: the disc with a bite taken out (left transparent)
-      ball(c, 16, 16, 10, 10, r, 6);
-      for (int y = 0; y < 32; ++y)
-        for (int x = 0; x < 32; ++x)
-          if ((x + 0.5 - 21) * (x + 0.5 - 21) + (y + 0.5 - 12) * (y + 0.5 - 12) < 81) put(c, x, y, 0);
+// An item of the stage's own sheet, as the player meets it.
+void ic_item(Img& c, int cat, int v, int x = 0, int y = 0) {
+  if (const Img* s = emitted("image/map/item1.bmp")) blit_rect(c, *s, x, y, 32 * v, 32 * cat, 32, 32);
+}
+
+void ic_star(Img& c, double cx, double cy, double r, int ramp) {
+  double p[20];
+  for (int i = 0; i < 10; ++i) {
+    double a = -kPi / 2 + i * kPi / 5, rr = (i & 1) ? r * 0.42 : r;
+    p[2 * i] = cx + std::cos(a) * rr;
+    p[2 * i + 1] = cy + std::sin(a) * rr;
+  }
+  fill_poly(c, p, 10, R(ramp, 5));
+  ball(c, cx - r * 0.2, cy - r * 0.15, r * 0.25, r * 0.25, ramp, 7, 0);
+}
+
+void ic_basket(Img& c, double cx, double top, double w, int ramp) {
+  ball(c, cx, top, w * 0.5, w * 0.45, ramp, 3, 1);
+  for (int y = (int)top; y < top + w * 0.5; ++y)
+    for (int x = (int)(cx - w / 2); x < cx + w / 2; ++x)
+      if (get(c, x, y)) put(c, x, y, R(WOOD, 3 + ((x + y) % 3 == 0)));
+  thick_line(c, cx - w / 2, top, cx + w / 2, top, 1, R(WOOD, 5));
+}
+
+void ic_ring(Img& c, double cx, double cy, double r) {
+  ball(c, cx, cy, r, r, METAL, 5, 2);
+  ball(c, cx, cy, r * 0.5, r * 0.5, METAL, 1, 0);
+}
+
+void ic_rope(Img& c, int x, int y0, int y1) {
+  for (int y = y0; y < y1; ++y) { put(c, x, y, WHITE); put(c, x + 1, y, R(STONE, 3)); }
+}
+
+void ic_gate(Img& c, int x, int y, int w, int h, int ramp, bool open) {
+  rect_frame(c, x, y, w, h, R(METAL, 3));
+  rect_frame(c, x + 1, y + 1, w - 2, h - 2, R(METAL, 5));
+  if (!open)
+    for (int i = x + 4; i < x + w - 2; i += 4) line(c, i, y + 2, i, y + h - 3, R(METAL, 6));
+  fill_rect(c, x + w / 2 - 3, y + h / 2 - 3, 6, 6, R(ramp, 5));
+}
+
+void ic_switch(Img& c, int x, int y, int ramp, bool pressed) {
+  fill_rect(c, x, y + 6, 20, 4, R(METAL, 3));
+  if (pressed) ball(c, x + 10, y + 6, 7, 2, ramp, 4);
+  else ball(c, x + 10, y + 4, 7, 5, ramp, 5);
+}
+
+void ic_drop(Img& c, double cx, double cy, double r, int ramp) {
+  ball(c, cx, cy, r, r, ramp, 5);
+  double t[] = {cx - r * 0.75, cy - r * 0.6, cx, cy - r * 2.3, cx + r * 0.75, cy - r * 0.6};
+  fill_poly(c, t, 3, R(ramp, 5));
+  ball(c, cx - r * 0.35, cy - r * 0.2, r * 0.25, r * 0.35, ramp, 7, 0);
+}
+
+void ic_plank(Img& c, int x, int y, int w) {
+  bevel_box(c, x, y, w, 5, WOOD, 5, 1);
+  for (int i = x + 7; i < x + w - 2; i += 8) line(c, i, y + 1, i, y + 3, R(WOOD, 2));
+}
+
+void ic_hourglass(Img& c, int ramp) {
+  fill_rect(c, 8, 3, 16, 3, R(WOOD, 4));
+  fill_rect(c, 8, 26, 16, 3, R(WOOD, 4));
+  double top[] = {10, 6, 22, 6, 16, 16}, bot[] = {16, 16, 10, 26, 22, 26};
+  fill_poly(c, top, 3, R(ICE, 6));
+  fill_poly(c, bot, 3, R(ICE, 6));
+  double sand[] = {12, 8, 20, 8, 16, 13}, pile[] = {16, 19, 11, 25, 21, 25};
+  fill_poly(c, sand, 3, R(ramp, 5));
+  fill_poly(c, pile, 3, R(ramp, 5));
+  line(c, 16, 14, 16, 20, R(ramp, 6));
+}
+
+void stage_icon(Img& c, int k) {
+  switch (k + 1) {
+    // area 1: walking, jumping, ledges, ceilings, water, the first turns
+    case 1:  // first steps: a sneaker
+      capsule(c, 9, 20, 22, 20, 5, RED, 4);
+      capsule(c, 10, 12, 12, 20, 4, RED, 4);
+      fill_rect(c, 4, 24, 24, 4, R(CREAM, 6));
+      for (int i = 0; i < 3; ++i) line(c, 12 + 3 * i, 14 + i, 16 + 3 * i, 14 + i, R(CREAM, 7));
+      break;
+    case 2:  // jumps: two steps and the arc over them
+      ic_block(c, 4, 22, 10, 8, EARTH, true); ic_block(c, 14, 14, 14, 16, EARTH, true);
+      ic_arc(c, 14, 16, 9, 180, 300, GOLD);
+      break;
+    case 3:  // first turn: a quarter-turn arrow round a wall
+      ic_block(c, 12, 10, 8, 18, STONE); ic_arc(c, 16, 16, 11, 200, 340, GOLD);
+      break;
+    case 4:  // ledges: a plank you jump up through
+      ic_plank(c, 3, 12, 26); ic_arrow(c, 16, 30, 16, 4, LIME);
+      break;
+    case 5:  // ceilings: a low roof with a gap, the way up through it
+      ic_block(c, 2, 6, 10, 7, STONE); ic_block(c, 20, 6, 10, 7, STONE);
+      ic_arrow(c, 16, 30, 16, 3, SKY);
+      break;
+    case 6: ic_drop(c, 16, 20, 8, SKY); break;  // water
+    case 7:  // both ways: the two turning directions
+      ic_arc(c, 16, 16, 11, 200, 330, GOLD); ic_arc(c, 16, 16, 11, 20, 150, LIME);
+      break;
+    case 8:  // over the wall: a tall wall laid down by a turn
+      ic_block(c, 6, 3, 9, 27, CORAL); ic_arc(c, 15, 20, 10, 250, 360, GOLD);
+      break;
+    case 9:  // up the block: a big block and the way up
+      ic_block(c, 4, 14, 18, 16, EARTH, true); ic_arrow(c, 26, 28, 26, 4, LIME);
+      break;
+    case 10:  // turn panels: the clockwise panel
+      bevel_box(c, 5, 5, 22, 22, ORANGE, 4, 1); ic_arc(c, 16, 16, 6, 200, 420, GOLD);
+      break;
+    // area 2: turning as the main tool, turn panels, pits, edge exits
+    case 11:  // which wall leads where: a compass
+      ball(c, 16, 16, 12, 12, SAND, 5); ball(c, 16, 16, 9, 9, CREAM, 6);
+      { double n[] = {16, 6, 19, 16, 13, 16}, s2[] = {16, 26, 19, 16, 13, 16}; fill_poly(c, n, 3, R(RED, 5)); fill_poly(c, s2, 3, R(SLATE, 4)); }
+      break;
+    case 12:  // a pit: ground with a hole and the fall
+      ic_block(c, 2, 22, 10, 8, SAND, true); ic_block(c, 20, 22, 10, 8, SAND, true);
+      ic_arrow(c, 16, 4, 16, 30, RED);
+      break;
+    case 13:  // an edge exit: out of the frame to the next stage
+      rect_frame(c, 3, 6, 16, 20, R(ORANGE, 5)); rect_frame(c, 4, 7, 14, 18, R(ORANGE, 3));
+      ic_arrow(c, 8, 16, 30, 16, GOLD);
+      break;
+    case 14:  // the other turn panel, counter-clockwise
+      bevel_box(c, 5, 5, 22, 22, BLUE, 4, 1); ic_arc(c, 16, 16, 6, 340, 120, GOLD);
+      break;
+    case 15:  // round and round: a spiral
+      for (int i = 0; i < 60; ++i) { double a = i * 0.22, r = 2 + i * 0.2; ball(c, 16 + r * std::cos(a), 16 + r * std::sin(a), 1.6, 1.6, CORAL, 5, 1); }
+      break;
+    case 16:  // a corner room, seen after a turn
+      ic_block(c, 4, 4, 7, 24, SAND); ic_block(c, 4, 21, 24, 7, SAND, true);
+      ic_arc(c, 19, 13, 6, 180, 330, GOLD);
+      break;
+    case 17: ic_hourglass(c, GOLD); break;  // turn it over
+    case 18:  // an exit up out of the stage
+      rect_frame(c, 6, 13, 20, 16, R(ORANGE, 5)); rect_frame(c, 7, 14, 18, 14, R(ORANGE, 3));
+      ic_arrow(c, 16, 24, 16, 2, GOLD);
+      break;
+    case 19:  // tumbling block
+      for (int q = 0; q < 3; ++q) { int x = 3 + 9 * q, y = 18 - 4 * q; bevel_box(c, x, y, 10, 10, CORAL, 3 + q, 1); }
+      ic_arc(c, 22, 10, 6, 200, 330, GOLD);
+      break;
+    case 20:  // the canyon's last stage: a flag on a rock
+      ic_block(c, 4, 22, 24, 8, CORAL, false); line(c, 12, 4, 12, 22, R(WOOD, 3));
+      { double f[] = {13, 4, 26, 8, 13, 12}; fill_poly(c, f, 3, R(RED, 5)); }
+      break;
+    // area 3: launchers, hanging items and carriers
+    case 21: ic_item(c, 10, 3); break;  // spring
+    case 22: ic_item(c, 10, 4); break;  // fling
+    case 23:  // basket with a snack inside
+      ic_ring(c, 16, 5, 3.5); ic_rope(c, 16, 8, 16);
+      ball(c, 16, 15, 5, 4, PINK, 5); ic_basket(c, 16, 18, 18, WOOD);
+      break;
+    case 24:  // hanging block
+      ic_ring(c, 16, 5, 3.5); ic_rope(c, 16, 8, 14); bevel_box(c, 8, 14, 16, 15, MINT, 4, 1);
+      break;
+    case 25:  // two baskets on one ring
+      ic_ring(c, 16, 5, 3.5); line(c, 16, 8, 8, 16, WHITE); line(c, 16, 8, 24, 16, WHITE);
+      ic_basket(c, 8, 17, 11, WOOD); ic_basket(c, 24, 17, 11, WOOD);
+      break;
+    case 26:  // door and basket
+      ic_gate(c, 3, 6, 13, 24, MINT, false);
+      ic_ring(c, 24, 5, 3); ic_rope(c, 24, 8, 15); ic_basket(c, 24, 16, 12, WOOD);
+      break;
+    case 27:  // round trip: all the way round
+      ic_arc(c, 16, 16, 11, -60, 250, MINT); ic_ring(c, 16, 16, 4);
+      break;
+    case 28:  // a plank on a chain
+      ic_ring(c, 16, 5, 3.5); ic_rope(c, 16, 8, 18); ic_plank(c, 4, 18, 24);
+      break;
+    case 29:  // launcher down, waiting to be turned
+      ic_item(c, 10, 5);
+      break;
+    case 30:  // launcher and basket together
+      ic_item(c, 10, 6);
+      break;
+    // area 4: switches, gates and push blocks
+    case 31: ic_switch(c, 6, 14, RED, false); ic_arrow(c, 16, 2, 16, 14, GOLD); break;
+    case 32: ic_gate(c, 7, 3, 18, 27, RED, false); break;
+    case 33: ic_gate(c, 7, 3, 18, 27, LIME, true); ic_arrow(c, 2, 20, 30, 20, GOLD); break;
+    case 34:  // push block: shove it
+      bevel_box(c, 10, 9, 19, 19, WOOD, 4, 1); line(c, 10, 9, 28, 27, R(WOOD, 2)); line(c, 28, 9, 10, 27, R(WOOD, 2));
+      ic_arrow(c, 1, 18, 10, 18, GOLD, 1.5);
+      break;
+    case 35:  // a block holding the switch down
+      ic_switch(c, 6, 20, SKY, true); bevel_box(c, 9, 8, 14, 14, WOOD, 4, 1); line(c, 9, 8, 22, 21, R(WOOD, 2));
+      break;
+    case 36:  // two switches, two colours
+      ic_switch(c, 0, 8, RED, false); ic_switch(c, 12, 20, SKY, false);
+      break;
+    case 37:  // a gate and its switch
+      ic_gate(c, 16, 3, 14, 27, GOLD, false); ic_switch(c, 0, 20, GOLD, false);
+      break;
+    case 38:  // block on a plank: shove it off
+      ic_plank(c, 2, 22, 18); bevel_box(c, 6, 9, 13, 13, WOOD, 4, 1); ic_arrow(c, 20, 15, 30, 15, GOLD, 1.5);
+      break;
+    case 39:  // the key to the ruins
+      ball(c, 9, 16, 6, 6, GOLD, 5); ball(c, 9, 16, 2.5, 2.5, GOLD, 1, 0);
+      thick_line(c, 14, 16, 29, 16, 1.6, R(GOLD, 5)); fill_rect(c, 24, 17, 2, 5, R(GOLD, 4)); fill_rect(c, 28, 17, 2, 4, R(GOLD, 4));
+      break;
+    case 40:  // a lantern for the last ruin
+      bevel_box(c, 10, 8, 12, 18, METAL, 3, 1); fill_rect(c, 12, 10, 8, 14, R(GOLD, 6)); capsule(c, 16, 3, 16, 8, 1, METAL, 4, 1);
+      break;
+    // area 5: everything together, the hardest puzzles last
+    case 41: ic_star(c, 16, 17, 13, GOLD); break;
+    case 42:  // rainbow
+      for (int b = 0; b < 4; ++b) {
+        static const int rr[4] = {RED, GOLD, LIME, SKY};
+        for (int a = 180; a <= 360; a += 4) ball(c, 16 + (13 - 2.5 * b) * std::cos(a * kPi / 180), 24 + (13 - 2.5 * b) * std::sin(a * kPi / 180), 1.4, 1.4, rr[b], 5, 0);
+      }
+      break;
+    case 43: {  // crown
+      double cr[] = {4, 26, 4, 10, 10, 18, 16, 6, 22, 18, 28, 10, 28, 26};
+      fill_poly(c, cr, 7, R(GOLD, 5)); fill_rect(c, 4, 22, 25, 4, R(GOLD, 3));
+      ball(c, 16, 22, 2, 2, RED, 5, 1);
       break;
     }
-    case 1: { double p[20]; for (int i = 0; i < 10; ++i) { double a = -kPi / 2 + i * kPi / 5, rr = (i & 1) ? 4.5 : 11; p[2 * i] = 16 + std::cos(a) * rr; p[2 * i + 1] = 17 + std::sin(a) * rr; } fill_poly(c, p, 10, R(r, 5)); break; }
-    case 2: bevel_box(c, 10, 8, 12, 18, METAL, 3, 1); fill_rect(c, 12, 10, 8, 14, R(r, 6)); capsule(c, 16, 3, 16, 8, 1, METAL, 4, 1); break;  // lantern
-    case 3: capsule(c, 16, 10, 16, 26, 5, r, 5, 2); ball(c, 16, 8, 2, 3, GOLD, 6, 1); break;  // candle
-    default: ball(c, 16, 20, 9, 7, r, 4); bevel_box(c, 10, 6, 12, 8, r, 4, 1); ball(c, 16, 27, 2, 2, GOLD, 5, 1); break;  // bell
-  }
-}
-
-void icon_sky(Img& c, int k) {
-  static const int ramps[10] = {RED, SKY, GOLD, PINK, LIME, ORANGE, PURPLE, TEAL, CORAL, BLUE};
-  int r = ramps[k];
-  switch (k % 5) {
-    case 0: ball(c, 16, 13, 9, 10, r, 5); thick_line(c, 16, 23, 14, 31, 0.5, R(INK, 2)); break;  // balloon
-    case 1: { double t[] = {16, 3, 27, 14, 16, 25, 5, 14}; fill_poly(c, t, 4, R(r, 5)); line(c, 16, 25, 20, 31, R(INK, 3)); line(c, 16, 3, 16, 25, R(r, 3)); break; }
-    case 2: ball(c, 16, 16, 8, 8, GOLD, 6); for (int i = 0; i < 8; ++i) thick_line(c, 16 + std::cos(i * 0.785) * 10, 16 + std::sin(i * 0.785) * 10, 16 + std::cos(i * 0.785) * 13, 16 + std::sin(i * 0.785) * 13, 1, R(GOLD, 5)); break;
-    case 3: ball(c, 10, 19, 6, 5, CREAM, 6); ball(c, 21, 19, 7, 5, CREAM, 6); ball(c, 15, 14, 6, 6, CREAM, 6); break;  // cloud
-    default: ball(c, 16, 12, 10, 8, r, 5); capsule(c, 12, 20, 14, 25, 0.6, INK, 3, 1); capsule(c, 20, 20, 18, 25, 0.6, INK, 3, 1); bevel_box(c, 12, 25, 8, 5, WOOD, 4, 1); break;
+    case 44:  // trophy
+      ball(c, 16, 10, 9, 8, GOLD, 5); fill_rect(c, 7, 2, 19, 8, 0);
+      bevel_box(c, 7, 3, 18, 7, GOLD, 5, 1); capsule(c, 16, 17, 16, 23, 2, GOLD, 4, 1); bevel_box(c, 9, 24, 14, 5, WOOD, 4, 1);
+      break;
+    case 45: {  // lightning
+      double l[] = {18, 2, 8, 18, 15, 18, 12, 30, 24, 12, 17, 12, 21, 2};
+      fill_poly(c, l, 7, R(GOLD, 6));
+      break;
+    }
+    case 46:  // turn, launch and catch: a spring with a turn arrow
+      ic_item(c, 10, 3); ic_arc(c, 16, 14, 12, 200, 320, SKY);
+      break;
+    case 47:  // the gear of the sky works
+      for (int i = 0; i < 8; ++i) ball(c, 16 + 11 * std::cos(i * 0.785), 16 + 11 * std::sin(i * 0.785), 3.2, 3.2, METAL, 4, 2);
+      ball(c, 16, 16, 10, 10, METAL, 5); ball(c, 16, 16, 3.5, 3.5, METAL, 1, 1);
+      break;
+    case 48:  // hot-air balloon
+      ball(c, 16, 12, 10, 9, RED, 5); capsule(c, 12, 20, 14, 25, 0.6, INK, 3, 1); capsule(c, 20, 20, 18, 25, 0.6, INK, 3, 1);
+      bevel_box(c, 12, 25, 8, 5, WOOD, 4, 1);
+      break;
+    case 49:  // the secret star in its shine
+      for (int i = 0; i < 8; ++i) thick_line(c, 16 + 10 * std::cos(i * 0.785), 16 + 10 * std::sin(i * 0.785), 16 + 14 * std::cos(i * 0.785), 16 + 14 * std::sin(i * 0.785), 0.8, R(PINK, 6));
+      ic_star(c, 16, 16, 10, PINK);
+      break;
+    default:  // the last stage: the goal flag on the summit
+      { double m[] = {2, 30, 16, 10, 30, 30}; fill_poly(c, m, 3, R(STONE, 4)); double sn[] = {12, 15, 16, 10, 20, 15, 16, 17}; fill_poly(c, sn, 4, R(CREAM, 7)); }
+      line(c, 16, 2, 16, 11, R(WOOD, 3));
+      { double f[] = {17, 2, 28, 5, 17, 8}; fill_poly(c, f, 3, R(RED, 5)); }
+      break;
   }
 }
 
@@ -583,15 +899,8 @@ Img make_background(int area) {
 // left as snacks are caught, and the clear flies it across the banners, so an
 // opaque card would show as a coloured strip and hide the banner text.
 Img make_stage_icon(int k) {
-  int area = k / 10, i = k % 10;
   Img art = img_new(32, 32);
-  switch (area) {
-    case 0: icon_fruit(art, i); break;
-    case 1: icon_sweet(art, i); break;
-    case 2: icon_gem(art, i); break;
-    case 3: icon_night(art, i); break;
-    default: icon_sky(art, i); break;
-  }
+  stage_icon(art, k);
   outline(art, OUTLINE);
   return art;
 }
