@@ -637,11 +637,6 @@ void ic_block(Img& c, int x, int y, int w, int h, int ramp, bool grass = false) 
   if (grass) { fill_rect(c, x, y, w, 3, R(LEAF, 5)); line(c, x, y, x + w - 1, y, R(LEAF, 7)); }
 }
 
-// An item of the stage's own sheet, as the player meets it.
-void ic_item(Img& c, int cat, int v, int x = 0, int y = 0) {
-  if (const Img* s = emitted("image/map/item1.bmp")) blit_rect(c, *s, x, y, 32 * v, 32 * cat, 32, 32);
-}
-
 void ic_star(Img& c, double cx, double cy, double r, int ramp) {
   double p[20];
   for (int i = 0; i < 10; ++i) {
@@ -694,6 +689,17 @@ void ic_drop(Img& c, double cx, double cy, double r, int ramp) {
 void ic_plank(Img& c, int x, int y, int w) {
   bevel_box(c, x, y, w, 5, WOOD, 5, 1);
   for (int i = x + 7; i < x + w - 2; i += 8) line(c, i, y + 1, i, y + 3, R(WOOD, 2));
+}
+
+// A launcher pointing along dir (0 up, 1 right, 2 down, 3 left): base, coil, pad, arrow.
+void ic_spring(Img& c, int dir) {
+  Img u = img_new(32, 32);
+  bevel_box(u, 7, 24, 18, 5, METAL, 3, 1);
+  for (int k = 0; k < 4; ++k) capsule(u, 9, 22 - 3 * k, 23, 22 - 3 * k, 1, SLATE, 4, 1);
+  bevel_box(u, 6, 9, 20, 4, RED, 5, 1);
+  double tri[] = {16, 2, 22, 8, 10, 8};
+  fill_poly(u, tri, 3, R(GOLD, 6));
+  blit(c, rot_cw(u, dir), 0, 0);
 }
 
 void ic_hourglass(Img& c, int ramp) {
@@ -781,8 +787,8 @@ void stage_icon(Img& c, int k) {
       { double f[] = {13, 4, 26, 8, 13, 12}; fill_poly(c, f, 3, R(RED, 5)); }
       break;
     // area 3: launchers, hanging items and carriers
-    case 21: ic_item(c, 10, 3); break;  // spring
-    case 22: ic_item(c, 10, 4); break;  // fling
+    case 21: ic_spring(c, 0); break;  // spring
+    case 22: ic_spring(c, 1); break;  // fling
     case 23:  // basket with a snack inside
       ic_ring(c, 16, 5, 3.5); ic_rope(c, 16, 8, 16);
       ball(c, 16, 15, 5, 4, PINK, 5); ic_basket(c, 16, 18, 18, WOOD);
@@ -804,12 +810,8 @@ void stage_icon(Img& c, int k) {
     case 28:  // a plank on a chain
       ic_ring(c, 16, 5, 3.5); ic_rope(c, 16, 8, 18); ic_plank(c, 4, 18, 24);
       break;
-    case 29:  // launcher down, waiting to be turned
-      ic_item(c, 10, 5);
-      break;
-    case 30:  // launcher and basket together
-      ic_item(c, 10, 6);
-      break;
+    case 29: ic_spring(c, 2); break;  // the launcher pointing down, waiting for a turn
+    case 30: ic_spring(c, 3); break;  // the launcher pointing left
     // area 4: switches, gates and push blocks
     case 31: ic_switch(c, 6, 14, RED, false); ic_arrow(c, 16, 2, 16, 14, GOLD); break;
     case 32: ic_gate(c, 7, 3, 18, 27, RED, false); break;
@@ -861,7 +863,7 @@ void stage_icon(Img& c, int k) {
       break;
     }
     case 46:  // turn, launch and catch: a spring with a turn arrow
-      ic_item(c, 10, 3); ic_arc(c, 16, 14, 12, 200, 320, SKY);
+      ic_spring(c, 0); ic_arc(c, 16, 14, 12, 200, 320, SKY);
       break;
     case 47:  // the gear of the sky works
       for (int i = 0; i < 8; ++i) ball(c, 16 + 11 * std::cos(i * 0.785), 16 + 11 * std::sin(i * 0.785), 3.2, 3.2, METAL, 4, 2);
