@@ -702,18 +702,6 @@ void ic_spring(Img& c, int dir) {
   blit(c, rot_cw(u, dir), 0, 0);
 }
 
-void ic_hourglass(Img& c, int ramp) {
-  fill_rect(c, 8, 3, 16, 3, R(WOOD, 4));
-  fill_rect(c, 8, 26, 16, 3, R(WOOD, 4));
-  double top[] = {10, 6, 22, 6, 16, 16}, bot[] = {16, 16, 10, 26, 22, 26};
-  fill_poly(c, top, 3, R(ICE, 6));
-  fill_poly(c, bot, 3, R(ICE, 6));
-  double sand[] = {12, 8, 20, 8, 16, 13}, pile[] = {16, 19, 11, 25, 21, 25};
-  fill_poly(c, sand, 3, R(ramp, 5));
-  fill_poly(c, pile, 3, R(ramp, 5));
-  line(c, 16, 14, 16, 20, R(ramp, 6));
-}
-
 void stage_icon(Img& c, int k) {
   switch (k + 1) {
     // area 1: walking, jumping, ledges, ceilings, water, the first turns
@@ -747,71 +735,77 @@ void stage_icon(Img& c, int k) {
     case 9:  // up the block: a big block and the way up
       ic_block(c, 4, 14, 18, 16, EARTH, true); ic_arrow(c, 26, 28, 26, 4, LIME);
       break;
-    case 10:  // turn panels: the clockwise panel
-      bevel_box(c, 5, 5, 22, 22, ORANGE, 4, 1); ic_arc(c, 16, 16, 6, 200, 420, GOLD);
+    case 10:  // tumble: a block rolling over, wall by wall
+      for (int q = 0; q < 3; ++q) { int x = 3 + 9 * q, y = 18 - 4 * q; bevel_box(c, x, y, 10, 10, CORAL, 3 + q, 1); }
+      ic_arc(c, 22, 10, 6, 200, 330, GOLD);
       break;
-    // area 2: turning as the main tool, turn panels, pits, edge exits
+    // area 2: turning as the main tool, turn panels, pits, doors out of the stage
     case 11:  // which wall leads where: a compass
       ball(c, 16, 16, 12, 12, SAND, 5); ball(c, 16, 16, 9, 9, CREAM, 6);
       { double n[] = {16, 6, 19, 16, 13, 16}, s2[] = {16, 26, 19, 16, 13, 16}; fill_poly(c, n, 3, R(RED, 5)); fill_poly(c, s2, 3, R(SLATE, 4)); }
       break;
-    case 12:  // a pit: ground with a hole and the fall
-      ic_block(c, 2, 22, 10, 8, SAND, true); ic_block(c, 20, 22, 10, 8, SAND, true);
-      ic_arrow(c, 16, 4, 16, 30, RED);
-      break;
-    case 13:  // an edge exit: out of the frame to the next stage
-      rect_frame(c, 3, 6, 16, 20, R(ORANGE, 5)); rect_frame(c, 4, 7, 14, 18, R(ORANGE, 3));
-      ic_arrow(c, 8, 16, 30, 16, GOLD);
-      break;
-    case 14:  // the other turn panel, counter-clockwise
-      bevel_box(c, 5, 5, 22, 22, BLUE, 4, 1); ic_arc(c, 16, 16, 6, 340, 120, GOLD);
-      break;
-    case 15:  // round and round: a spiral
-      for (int i = 0; i < 60; ++i) { double a = i * 0.22, r = 2 + i * 0.2; ball(c, 16 + r * std::cos(a), 16 + r * std::sin(a), 1.6, 1.6, CORAL, 5, 1); }
-      break;
-    case 16:  // a corner room, seen after a turn
+    case 12:  // high turn: where you stand on the wall is where you land
       ic_block(c, 4, 4, 7, 24, SAND); ic_block(c, 4, 21, 24, 7, SAND, true);
       ic_arc(c, 19, 13, 6, 180, 330, GOLD);
       break;
-    case 17: ic_hourglass(c, GOLD); break;  // turn it over
-    case 18:  // an exit up out of the stage
+    case 13:  // turn panels: the clockwise panel
+      bevel_box(c, 5, 5, 22, 22, ORANGE, 4, 1); ic_arc(c, 16, 16, 6, 200, 420, GOLD);
+      break;
+    case 14:  // pits: ground with a hole and the fall
+      ic_block(c, 2, 22, 10, 8, SAND, true); ic_block(c, 20, 22, 10, 8, SAND, true);
+      ic_arrow(c, 16, 4, 16, 30, RED);
+      break;
+    case 15:  // over the pits: the other turn panel, counter-clockwise
+      bevel_box(c, 5, 5, 22, 22, BLUE, 4, 1); ic_arc(c, 16, 16, 6, 340, 120, GOLD);
+      break;
+    case 16:  // long drop: a door that turns into a hole to the next room
+      rect_frame(c, 6, 3, 20, 16, R(ORANGE, 5)); rect_frame(c, 7, 4, 18, 14, R(ORANGE, 3));
+      ic_arrow(c, 16, 7, 16, 30, GOLD);
+      break;
+    case 17:  // the door: a gap in the roof becomes the way out
       rect_frame(c, 6, 13, 20, 16, R(ORANGE, 5)); rect_frame(c, 7, 14, 18, 14, R(ORANGE, 3));
       ic_arrow(c, 16, 24, 16, 2, GOLD);
       break;
-    case 19:  // tumbling block
-      for (int q = 0; q < 3; ++q) { int x = 3 + 9 * q, y = 18 - 4 * q; bevel_box(c, x, y, 10, 10, CORAL, 3 + q, 1); }
-      ic_arc(c, 22, 10, 6, 200, 330, GOLD);
+    case 18:  // through the door: in from the stage before, out at the side
+      rect_frame(c, 3, 6, 16, 20, R(ORANGE, 5)); rect_frame(c, 4, 7, 14, 18, R(ORANGE, 3));
+      ic_arrow(c, 8, 16, 30, 16, GOLD);
       break;
-    case 20:  // the canyon's last stage: a flag on a rock
-      ic_block(c, 4, 22, 24, 8, CORAL, false); line(c, 12, 4, 12, 22, R(WOOD, 3));
-      { double f[] = {13, 4, 26, 8, 13, 12}; fill_poly(c, f, 3, R(RED, 5)); }
+    case 19:  // four rooms linked by holes and doors
+      for (int q = 0; q < 4; ++q) { int x = 3 + 14 * (q % 2), y = 3 + 14 * (q / 2); rect_frame(c, x, y, 12, 12, R(CORAL, 4)); rect_frame(c, x + 1, y + 1, 10, 10, R(CORAL, 6)); }
+      fill_rect(c, 14, 7, 4, 4, 0); fill_rect(c, 7, 14, 4, 4, 0); fill_rect(c, 21, 14, 4, 4, 0);
+      break;
+    case 20:  // tumbler: round and round
+      for (int i = 0; i < 60; ++i) { double a = i * 0.22, r = 2 + i * 0.2; ball(c, 16 + r * std::cos(a), 16 + r * std::sin(a), 1.6, 1.6, CORAL, 5, 1); }
       break;
     // area 3: launchers, hanging items and carriers
     case 21: ic_spring(c, 0); break;  // spring
     case 22: ic_spring(c, 1); break;  // fling
-    case 23:  // basket with a snack inside
+    case 23: ic_spring(c, 2); break;  // the launcher pointing down, waiting for a turn
+    case 24:  // plank: a stepping stone on a ring
+      ic_ring(c, 16, 5, 3.5); ic_rope(c, 16, 8, 18); ic_plank(c, 4, 18, 24);
+      break;
+    case 25:  // basket: a snack inside
       ic_ring(c, 16, 5, 3.5); ic_rope(c, 16, 8, 16);
       ball(c, 16, 15, 5, 4, PINK, 5); ic_basket(c, 16, 18, 18, WOOD);
       break;
-    case 24:  // hanging block
+    case 26:  // block: solid on every side
       ic_ring(c, 16, 5, 3.5); ic_rope(c, 16, 8, 14); bevel_box(c, 8, 14, 16, 15, MINT, 4, 1);
       break;
-    case 25:  // two baskets on one ring
+    case 27:  // two baskets on one ring
       ic_ring(c, 16, 5, 3.5); line(c, 16, 8, 8, 16, WHITE); line(c, 16, 8, 24, 16, WHITE);
       ic_basket(c, 8, 17, 11, WOOD); ic_basket(c, 24, 17, 11, WOOD);
       break;
-    case 26:  // door and basket
+    case 28:  // door and basket
       ic_gate(c, 3, 6, 13, 24, MINT, false);
       ic_ring(c, 24, 5, 3); ic_rope(c, 24, 8, 15); ic_basket(c, 24, 16, 12, WOOD);
       break;
-    case 27:  // round trip: all the way round
+    case 29:  // round trip: all the way round
       ic_arc(c, 16, 16, 11, -60, 250, MINT); ic_ring(c, 16, 16, 4);
       break;
-    case 28:  // a plank on a chain
-      ic_ring(c, 16, 5, 3.5); ic_rope(c, 16, 8, 18); ic_plank(c, 4, 18, 24);
+    case 30:  // workshop: the gear of a hall full of machines
+      for (int i = 0; i < 8; ++i) ball(c, 16 + 11 * std::cos(i * 0.785), 16 + 11 * std::sin(i * 0.785), 3.2, 3.2, METAL, 4, 2);
+      ball(c, 16, 16, 10, 10, METAL, 5); ball(c, 16, 16, 3.5, 3.5, METAL, 1, 1);
       break;
-    case 29: ic_spring(c, 2); break;  // the launcher pointing down, waiting for a turn
-    case 30: ic_spring(c, 3); break;  // the launcher pointing left
     // area 4: switches, gates and push blocks
     case 31: ic_switch(c, 6, 14, RED, false); ic_arrow(c, 16, 2, 16, 14, GOLD); break;
     case 32: ic_gate(c, 7, 3, 18, 27, RED, false); break;
@@ -865,9 +859,9 @@ void stage_icon(Img& c, int k) {
     case 46:  // turn, launch and catch: a spring with a turn arrow
       ic_spring(c, 0); ic_arc(c, 16, 14, 12, 200, 320, SKY);
       break;
-    case 47:  // the gear of the sky works
-      for (int i = 0; i < 8; ++i) ball(c, 16 + 11 * std::cos(i * 0.785), 16 + 11 * std::sin(i * 0.785), 3.2, 3.2, METAL, 4, 2);
-      ball(c, 16, 16, 10, 10, METAL, 5); ball(c, 16, 16, 3.5, 3.5, METAL, 1, 1);
+    case 47:  // the sun over the sky garden
+      ball(c, 16, 16, 8, 8, GOLD, 6);
+      for (int i = 0; i < 8; ++i) thick_line(c, 16 + std::cos(i * 0.785) * 10, 16 + std::sin(i * 0.785) * 10, 16 + std::cos(i * 0.785) * 13, 16 + std::sin(i * 0.785) * 13, 1, R(GOLD, 5));
       break;
     case 48:  // hot-air balloon
       ball(c, 16, 12, 10, 9, RED, 5); capsule(c, 12, 20, 14, 25, 0.6, INK, 3, 1); capsule(c, 20, 20, 18, 25, 0.6, INK, 3, 1);
