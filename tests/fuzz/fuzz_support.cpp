@@ -15,6 +15,15 @@
 
 static int32_t s_flags[GAMEFLAG_SIZE];
 static void (*s_at)(int);
+static std::string s_dir;
+
+// The folder goes when the fuzzer exits normally; a crash leaves it for a look.
+static void remove_folder() {
+  if (chdir("/") == 0) {
+    std::string cmd = "rm -rf '" + s_dir + "'";
+    if (system(cmd.c_str()) != 0) fprintf(stderr, "could not remove %s\n", s_dir.c_str());
+  }
+}
 
 void FuzzSetUp(int needs) {
   static bool done = false;
@@ -23,6 +32,8 @@ void FuzzSetUp(int needs) {
   const char* base = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
   std::string dir = std::string(base) + "/tg_fuzz_XXXXXX";
   if (!mkdtemp(&dir[0]) || chdir(dir.c_str()) != 0) abort();
+  s_dir = dir;
+  atexit(remove_folder);
   for (const char* sub : {"save", "config", "replay", "replay/0", "replay/1", "replay/2", "data", "image",
                           "image/player", "sound", "sound/se", "sound/bgm", "data/9"})
     mkdir(sub, 0755);
