@@ -254,7 +254,8 @@ int MapSlotColor(int slot, int r, int g, int b) {
 // file: a few hostile header bytes must not cost gigabytes and seconds. Returns 1
 // when the picture may be handed to SDL's loader.
 static int bmp_header_ok(const char* path) {
-  enum { MAX_SIDE = 4096, MAX_PIXELS = 4096 * 2048, BI_RGB = 0, BI_BITFIELDS = 3 };
+  // Far above the largest game picture (1280 x 416), far below what hurts.
+  enum { MAX_SIDE = 4096, MAX_PIXELS = 2048 * 2048, BI_RGB = 0, BI_BITFIELDS = 3 };
   FILE* f = fopen(path, "rb");
   if (!f) return 0;
   unsigned char h[34];
