@@ -637,17 +637,6 @@ void ic_block(Img& c, int x, int y, int w, int h, int ramp, bool grass = false) 
   if (grass) { fill_rect(c, x, y, w, 3, R(LEAF, 5)); line(c, x, y, x + w - 1, y, R(LEAF, 7)); }
 }
 
-void ic_star(Img& c, double cx, double cy, double r, int ramp) {
-  double p[20];
-  for (int i = 0; i < 10; ++i) {
-    double a = -kPi / 2 + i * kPi / 5, rr = (i & 1) ? r * 0.42 : r;
-    p[2 * i] = cx + std::cos(a) * rr;
-    p[2 * i + 1] = cy + std::sin(a) * rr;
-  }
-  fill_poly(c, p, 10, R(ramp, 5));
-  ball(c, cx - r * 0.2, cy - r * 0.15, r * 0.25, r * 0.25, ramp, 7, 0);
-}
-
 void ic_basket(Img& c, double cx, double top, double w, int ramp) {
   ball(c, cx, top, w * 0.5, w * 0.45, ramp, 3, 1);
   for (int y = (int)top; y < top + w * 0.5; ++y)
@@ -834,42 +823,43 @@ void stage_icon(Img& c, int k) {
       bevel_box(c, 10, 8, 12, 18, METAL, 3, 1); fill_rect(c, 12, 10, 8, 14, R(GOLD, 6)); capsule(c, 16, 3, 16, 8, 1, METAL, 4, 1);
       break;
     // area 5: everything together, the hardest puzzles last
-    case 41: ic_star(c, 16, 17, 13, GOLD); break;
-    case 42:  // rainbow
-      for (int b = 0; b < 4; ++b) {
-        static const int rr[4] = {RED, GOLD, LIME, SKY};
-        for (int a = 180; a <= 360; a += 4) ball(c, 16 + (13 - 2.5 * b) * std::cos(a * kPi / 180), 24 + (13 - 2.5 * b) * std::sin(a * kPi / 180), 1.4, 1.4, rr[b], 5, 0);
-      }
+    case 41:  // spring lock: a shut gate over the spring
+      ic_spring(c, 0);
+      for (int x = 6; x < 27; x += 4) line(c, x, 3, x, 14, R(METAL, 6));
+      line(c, 4, 3, 27, 3, R(METAL, 4)); line(c, 4, 14, 27, 14, R(METAL, 4));
       break;
-    case 43: {  // crown
+    case 42:  // counterweight: a block on its rope over the switch
+      ic_ring(c, 16, 4, 3); ic_rope(c, 16, 7, 11); bevel_box(c, 10, 11, 12, 11, SLATE, 4, 1);
+      ic_switch(c, 6, 20, RED, false);
+      break;
+    case 43:  // trap bridge: open gates over a hole
+      ic_block(c, 1, 20, 8, 10, DAWN, true); ic_block(c, 23, 20, 8, 10, DAWN, true);
+      ic_gate(c, 9, 18, 14, 6, LIME, true); ic_arrow(c, 16, 8, 16, 30, RED, 1.5);
+      break;
+    case 44:  // spring into a panel: thrown up into a turn
+      ic_spring(c, 0); ic_arc(c, 16, 14, 12, 200, 320, SKY);
+      break;
+    case 45:  // basket over the pit
+      ic_block(c, 1, 24, 9, 7, DAWN, true); ic_block(c, 22, 24, 9, 7, DAWN, true);
+      ic_ring(c, 16, 4, 3); ic_rope(c, 16, 7, 12); ic_basket(c, 16, 13, 14, WOOD);
+      break;
+    case 46:  // heavy basket: a basket holding the switch down, the gate open
+      ic_basket(c, 10, 14, 14, WOOD); ic_switch(c, 0, 20, GOLD, true);
+      ic_gate(c, 20, 3, 11, 27, GOLD, true);
+      break;
+    case 47: {  // crown
       double cr[] = {4, 26, 4, 10, 10, 18, 16, 6, 22, 18, 28, 10, 28, 26};
       fill_poly(c, cr, 7, R(GOLD, 5)); fill_rect(c, 4, 22, 25, 4, R(GOLD, 3));
       ball(c, 16, 22, 2, 2, RED, 5, 1);
       break;
     }
-    case 44:  // trophy
-      ball(c, 16, 10, 9, 8, GOLD, 5); fill_rect(c, 7, 2, 19, 8, 0);
-      bevel_box(c, 7, 3, 18, 7, GOLD, 5, 1); capsule(c, 16, 17, 16, 23, 2, GOLD, 4, 1); bevel_box(c, 9, 24, 14, 5, WOOD, 4, 1);
+    case 48:  // gate spring: the spring on its side below a gate
+      ic_spring(c, 1); ic_gate(c, 2, 1, 28, 8, SKY, false);
       break;
-    case 45: {  // lightning
-      double l[] = {18, 2, 8, 18, 15, 18, 12, 30, 24, 12, 17, 12, 21, 2};
-      fill_poly(c, l, 7, R(GOLD, 6));
-      break;
-    }
-    case 46:  // turn, launch and catch: a spring with a turn arrow
-      ic_spring(c, 0); ic_arc(c, 16, 14, 12, 200, 320, SKY);
-      break;
-    case 47:  // the sun over the sky garden
-      ball(c, 16, 16, 8, 8, GOLD, 6);
-      for (int i = 0; i < 8; ++i) thick_line(c, 16 + std::cos(i * 0.785) * 10, 16 + std::sin(i * 0.785) * 10, 16 + std::cos(i * 0.785) * 13, 16 + std::sin(i * 0.785) * 13, 1, R(GOLD, 5));
-      break;
-    case 48:  // hot-air balloon
-      ball(c, 16, 12, 10, 9, RED, 5); capsule(c, 12, 20, 14, 25, 0.6, INK, 3, 1); capsule(c, 20, 20, 18, 25, 0.6, INK, 3, 1);
-      bevel_box(c, 12, 25, 8, 5, WOOD, 4, 1);
-      break;
-    case 49:  // the secret star in its shine
-      for (int i = 0; i < 8; ++i) thick_line(c, 16 + 10 * std::cos(i * 0.785), 16 + 10 * std::sin(i * 0.785), 16 + 14 * std::cos(i * 0.785), 16 + 14 * std::sin(i * 0.785), 0.8, R(PINK, 6));
-      ic_star(c, 16, 16, 10, PINK);
+    case 49:  // panel drop: a turn panel over the pits
+      bevel_box(c, 7, 2, 18, 18, ORANGE, 4, 1); ic_arc(c, 16, 11, 5, 200, 420, GOLD);
+      ic_block(c, 1, 24, 7, 6, DAWN, true); ic_block(c, 24, 24, 7, 6, DAWN, true);
+      ic_arrow(c, 16, 20, 16, 31, RED, 1.5);
       break;
     default:  // the last stage: the goal flag on the summit
       { double m[] = {2, 30, 16, 10, 30, 30}; fill_poly(c, m, 3, R(STONE, 4)); double sn[] = {12, 15, 16, 10, 20, 15, 16, 17}; fill_poly(c, sn, 4, R(CREAM, 7)); }
