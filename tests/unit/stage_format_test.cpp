@@ -277,10 +277,14 @@ TEST(StageFormat, DecompilerRejectsUnplaceableData) {
 // the shared runtime data untouched.
 TEST(StageFormat, FixtureDoesNotWriteTheSharedTree) {
   TestDir dir;
+  // The shared tree may hold a real stage 1-49: it must come out of this unchanged.
+  const std::string shared = std::string(TG_RUNTIME_DIR) + "/data/1/1_49.map";
+  const std::vector<char> before = ReadFileBytes(shared);
   ASSERT_TRUE(CompileStage("target 0:10:00 1\nroom\n@1\n##\n", 1, 49));
   EXPECT_EQ(100, CellOf(ReadFileBytes("data/1/1_49.map"), 7400));
   EXPECT_EQ(1, CellOf(ReadFileBytes("save/target"), 349));
-  EXPECT_FALSE(Exists(std::string(TG_RUNTIME_DIR) + "/data/1/1_49.map"));
+  EXPECT_EQ(before, ReadFileBytes(shared));
+  EXPECT_NE(ReadFileBytes("data/1/1_49.map"), before);
   std::string err;
   EXPECT_FALSE(CompileStage("room\n?\n", 1, 48, &err));
   EXPECT_EQ(0u, err.find("line 2: unknown cell character '?'")) << err;
