@@ -796,31 +796,48 @@ void stage_icon(Img& c, int k) {
       ball(c, 16, 16, 10, 10, METAL, 5); ball(c, 16, 16, 3.5, 3.5, METAL, 1, 1);
       break;
     // area 4: switches, gates and push blocks
-    case 31: ic_switch(c, 6, 14, RED, false); ic_arrow(c, 16, 2, 16, 14, GOLD); break;
-    case 32: ic_gate(c, 7, 3, 18, 27, RED, false); break;
-    case 33: ic_gate(c, 7, 3, 18, 27, LIME, true); ic_arrow(c, 2, 20, 30, 20, GOLD); break;
-    case 34:  // push block: shove it
-      bevel_box(c, 10, 9, 19, 19, WOOD, 4, 1); line(c, 10, 9, 28, 27, R(WOOD, 2)); line(c, 28, 9, 10, 27, R(WOOD, 2));
-      ic_arrow(c, 1, 18, 10, 18, GOLD, 1.5);
+    case 31:  // trapdoor: the floor gate is open only while its switch is pressed
+      ic_switch(c, 6, 1, RED, true);
+      ic_block(c, 1, 22, 8, 8, SLATE, true); ic_block(c, 23, 22, 8, 8, SLATE, true);
+      ic_gate(c, 9, 21, 14, 6, RED, true); ic_arrow(c, 16, 12, 16, 31, RED, 1.5);
       break;
-    case 35:  // a block holding the switch down
-      ic_switch(c, 6, 20, SKY, true); bevel_box(c, 9, 8, 14, 14, WOOD, 4, 1); line(c, 9, 8, 22, 21, R(WOOD, 2));
+    case 32:  // push block: shove it, then climb on it
+      bevel_box(c, 10, 12, 17, 17, WOOD, 4, 1); line(c, 10, 12, 26, 28, R(WOOD, 2)); line(c, 26, 12, 10, 28, R(WOOD, 2));
+      ic_arrow(c, 1, 21, 10, 21, GOLD, 1.5); ic_arrow(c, 18, 11, 18, 1, LIME, 1.5);
       break;
-    case 36:  // two switches, two colours
-      ic_switch(c, 0, 8, RED, false); ic_switch(c, 12, 20, SKY, false);
+    case 33:  // tumbling block: a turn drops it out of its nook
+      ic_block(c, 2, 3, 18, 6, SLATE); bevel_box(c, 8, 11, 12, 12, WOOD, 4, 1);
+      ic_arrow(c, 14, 22, 14, 31, GOLD, 1.5); ic_arc(c, 20, 16, 8, 280, 400, LILAC);
       break;
-    case 37:  // a gate and its switch
-      ic_gate(c, 16, 3, 14, 27, GOLD, false); ic_switch(c, 0, 20, GOLD, false);
+    case 34:  // paperweight: a block on the switch holds the gate open
+      ic_switch(c, 0, 20, SKY, true); bevel_box(c, 3, 9, 14, 14, WOOD, 4, 1); line(c, 3, 9, 16, 22, R(WOOD, 2));
+      ic_gate(c, 20, 3, 11, 27, SKY, true);
       break;
-    case 38:  // block on a plank: shove it off
-      ic_plank(c, 2, 22, 18); bevel_box(c, 6, 9, 13, 13, WOOD, 4, 1); ic_arrow(c, 20, 15, 30, 15, GOLD, 1.5);
+    case 35:  // drop it on the switch
+      bevel_box(c, 9, 2, 14, 12, WOOD, 4, 1); ic_arrow(c, 16, 14, 16, 23, GOLD, 1.5);
+      ic_switch(c, 6, 20, RED, false);
       break;
-    case 39:  // the key to the ruins
-      ball(c, 9, 16, 6, 6, GOLD, 5); ball(c, 9, 16, 2.5, 2.5, GOLD, 1, 0);
-      thick_line(c, 14, 16, 29, 16, 1.6, R(GOLD, 5)); fill_rect(c, 24, 17, 2, 5, R(GOLD, 4)); fill_rect(c, 28, 17, 2, 4, R(GOLD, 4));
+    case 36:  // gate bridge: a shut gate is a floor
+      ic_block(c, 1, 20, 8, 10, SLATE, true); ic_block(c, 23, 20, 8, 10, SLATE, true);
+      ic_gate(c, 8, 17, 16, 7, GOLD, false); ic_arrow(c, 4, 10, 28, 10, LIME, 1.5);
       break;
-    case 40:  // a lantern for the last ruin
-      bevel_box(c, 10, 8, 12, 18, METAL, 3, 1); fill_rect(c, 12, 10, 8, 14, R(GOLD, 6)); capsule(c, 16, 3, 16, 8, 1, METAL, 4, 1);
+    case 37:  // pendulum: a hanging block swings onto a switch
+      ic_ring(c, 10, 4, 3); line(c, 10, 7, 18, 15, WHITE); bevel_box(c, 14, 13, 11, 10, SLATE, 4, 1);
+      ic_arc(c, 10, 6, 20, 60, 100, GOLD); ic_switch(c, 2, 21, RED, false);
+      break;
+    case 38:  // chain: one switch drops the block onto another
+      ic_switch(c, 0, 4, GOLD, true); bevel_box(c, 19, 2, 11, 10, WOOD, 4, 1);
+      ic_arrow(c, 24, 12, 24, 21, GOLD, 1.2); ic_switch(c, 12, 20, SKY, false);
+      break;
+    case 39:  // keep it pressed: a block in a hole stays on its switch
+      ic_block(c, 1, 14, 8, 16, SLATE, true); ic_block(c, 23, 14, 8, 16, SLATE, true);
+      ic_switch(c, 6, 20, RED, true); bevel_box(c, 10, 12, 12, 12, WOOD, 4, 1);
+      ic_arc(c, 16, 10, 8, 200, 320, LILAC);
+      break;
+    case 40:  // clockwork: turned in order
+      ball(c, 16, 16, 13, 13, GOLD, 5); ball(c, 16, 16, 10, 10, CREAM, 6);
+      for (int i = 0; i < 12; ++i) put(c, (int)(16 + 8 * std::cos(i * kPi / 6)), (int)(16 + 8 * std::sin(i * kPi / 6)), R(INK, 2));
+      thick_line(c, 16, 16, 16, 9, 0.9, R(INK, 1)); thick_line(c, 16, 16, 21, 18, 0.9, R(INK, 1));
       break;
     // area 5: everything together, the hardest puzzles last
     case 41:  // spring lock: a shut gate over the spring
