@@ -223,20 +223,28 @@ BOOL CALLBACK find_own_dialog(HWND window, LPARAM found) {
     return TRUE;
 }
 
+// A dialog can be visible a moment before its control has its text (a loaded
+// machine, or a window system that shows it early): the watcher reads again until
+// the text is there or the call has ended, and prints what it read last.
 DWORD WINAPI watch_dialog(LPVOID param) {
     DialogWatch *watch = static_cast<DialogWatch *>(param);
+    char text[1024] = "";
+    bool seen = false;
     do {
         HWND dialog = nullptr;
         EnumWindows(find_own_dialog, reinterpret_cast<LPARAM>(&dialog));
         if (dialog) {
-            char text[1024] = "";
+            seen = true;
+            text[0] = '\0';
             GetDlgItemTextA(dialog, watch->control, text, sizeof text);
-            fprintf(stderr, "dialogtext\t%d\t%s\n", watch->control,
-                    escape((const unsigned char *)text, strlen(text)).c_str());
-            fflush(stderr);
-            return 0;
+            if (text[0]) break;
         }
     } while (WaitForSingleObject(watch->call_done, 50) == WAIT_TIMEOUT);
+    if (seen) {
+        fprintf(stderr, "dialogtext\t%d\t%s\n", watch->control,
+                escape((const unsigned char *)text, strlen(text)).c_str());
+        fflush(stderr);
+    }
     return 0;
 }
 #endif

@@ -135,8 +135,10 @@ xdotool type --delay 20 c
 xdotool key Return
 wait_lines 2 || fail "the second dialog did not end on Enter"
 
-# 3. OK on an empty edit box.
+# 3. OK on an empty edit box, once the harness has read the prompt line (its
+#    watcher polls; on a loaded machine a quick Enter could close the dialog first).
 w=$(dialog)
+for _ in $(seq 100); do grep -q '^dialogtext' "$work/err" 2>/dev/null && break; sleep 0.1; done
 xdotool key Return
 wait_lines 3 || fail "the third dialog did not end on Enter"
 
