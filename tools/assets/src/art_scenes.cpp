@@ -864,12 +864,10 @@ void stage_icon(Img& c, int k) {
       ic_basket(c, 10, 14, 14, WOOD); ic_switch(c, 0, 20, GOLD, true);
       ic_gate(c, 20, 3, 11, 27, GOLD, true);
       break;
-    case 47: {  // crown
-      double cr[] = {4, 26, 4, 10, 10, 18, 16, 6, 22, 18, 28, 10, 28, 26};
-      fill_poly(c, cr, 7, R(GOLD, 5)); fill_rect(c, 4, 22, 25, 4, R(GOLD, 3));
-      ball(c, 16, 22, 2, 2, RED, 5, 1);
+    case 47:  // two blocks: one holds the switch, the other is the step
+      ic_switch(c, 0, 20, RED, true); bevel_box(c, 3, 10, 13, 12, WOOD, 4, 1);
+      bevel_box(c, 18, 17, 12, 12, WOOD, 4, 1); ic_arrow(c, 24, 16, 24, 2, LIME, 1.5);
       break;
-    }
     case 48:  // gate spring: the spring on its side below a gate
       ic_spring(c, 1); ic_gate(c, 2, 1, 28, 8, SKY, false);
       break;
@@ -878,10 +876,11 @@ void stage_icon(Img& c, int k) {
       ic_block(c, 1, 24, 7, 6, DAWN, true); ic_block(c, 24, 24, 7, 6, DAWN, true);
       ic_arrow(c, 16, 20, 16, 31, RED, 1.5);
       break;
-    default:  // the last stage: the goal flag on the summit
-      { double m[] = {2, 30, 16, 10, 30, 30}; fill_poly(c, m, 3, R(STONE, 4)); double sn[] = {12, 15, 16, 10, 20, 15, 16, 17}; fill_poly(c, sn, 4, R(CREAM, 7)); }
-      line(c, 16, 2, 16, 11, R(WOOD, 3));
-      { double f[] = {17, 2, 28, 5, 17, 8}; fill_poly(c, f, 3, R(RED, 5)); }
+    default:  // the last stage, Tumblegate: the last door out, under a turn
+      bevel_box(c, 7, 10, 18, 20, SLATE, 4, 1); ball(c, 16, 11, 9, 6, SLATE, 4, 1);
+      fill_rect(c, 11, 13, 10, 17, R(NAVY, 1)); ball(c, 16, 13, 5, 4, NAVY, 1, 0);
+      ball(c, 18, 22, 1.2, 1.2, GOLD, 6, 0);
+      ic_arc(c, 16, 13, 13, 200, 340, GOLD);
       break;
   }
 }
