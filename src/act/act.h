@@ -186,6 +186,8 @@ void mapdisp();
 void mapviwe_keys();
 
 // ---- stage start, clear and transitions (act_flow.cpp) -------------------------
+// The stage timer as a packed time: 1000000 + 10000 minutes + 100 seconds + frames.
+int32_t packed_clock();
 void stage_start();
 void stage_endj();
 void stage_end();

@@ -56,7 +56,7 @@ static void packed_time(int32_t t, int x, int y) {
   digits(get2keta(t, 1), x + 60, y);
 }
 
-static int32_t packed_clock() {
+int32_t packed_clock() {
   return 1000000 + 10000 * play_time[PT_MINUTES] + 100 * play_time[PT_SECONDS] + play_time[PT_FRAMES];
 }
 

@@ -12,6 +12,7 @@
 // orientation the run was in. Markers: start green, snacks yellow, the secret snack
 // magenta, edge exits cyan bars.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -150,39 +151,42 @@ void marker(Img& im, int x, int y, uint8_t c, int r) {
   for (int k = 0; k < 3; k++) rect_frame(im, px - r - k, py - r - k, 2 * (r + k) + 1, 2 * (r + k) + 1, c);
 }
 
-// Plays a run and draws its path in the first orientation: each point is turned
-// back by the angle that brings the snacks back to where they started.
-void draw_path(Img& im, const Info& info, const std::vector<int32_t>& codes) {
-  if (sr_start(info.world, info.stage) != 0) return;
-  std::vector<std::pair<int, int>> start_pos(ENEMY_MAX);
-  for (int i = 0; i < ENEMY_MAX; i++) start_pos[i] = {enemy[i][ENEMY_X], enemy[i][ENEMY_Y]};
-  int back[4] = {0, -1, -1, -1};  // angle that turns orientation k back to the first
-  static const uint8_t kPathColour[4] = {R(RED, 6), R(ORANGE, 6), R(SKY, 6), R(LIME, 6)};
-  int lastx = -1, lasty = -1;
-  for (size_t i = 0; i < codes.size() + 120 && sr_playing(); i++) {
-    sr_step(i < codes.size() ? codes[i] : 0);
-    const int k = map_rot_info & 3;
-    if (back[k] < 0) {
-      for (int i2 = 0; i2 < ENEMY_MAX && back[k] < 0; i2++) {
-        if (enemy[i2][ENEMY_ALIVE] != 1) continue;
-        for (int a : {90, 180, 270}) {
-          int ox, oy;
-          rotchange(enemy[i2][ENEMY_X] + CELL / 2, enemy[i2][ENEMY_Y] + CELL / 2, a, &ox, &oy);
-          if (std::abs(ox - CELL / 2 - start_pos[i2].first) <= 2 && std::abs(oy - CELL / 2 - start_pos[i2].second) <= 2) {
-            back[k] = a;
-            break;
-          }
-        }
+// The path of a run in the stage's first orientation, collected while the run
+// plays: each point is turned back by the angle that brings the snacks back to
+// where they started.
+struct Path {
+  std::vector<std::pair<int, int>> start;   // snack positions before the first turn
+  int back[4] = {0, -1, -1, -1};            // angle that turns orientation k back to the first
+  std::vector<std::array<int, 3>> points;   // picture x, y and the orientation
+};
+
+void path_step(void* user) {
+  Path& p = *static_cast<Path*>(user);
+  if (p.start.empty())
+    for (const auto& e : enemy) p.start.push_back({e[ENEMY_X], e[ENEMY_Y]});
+  const int k = map_rot_info & 3;
+  for (int i = 0; i < ENEMY_MAX && p.back[k] < 0; i++) {
+    if (enemy[i][ENEMY_ALIVE] != 1) continue;
+    for (int a : {90, 180, 270}) {
+      int ox, oy;
+      rotchange(enemy[i][ENEMY_X] + CELL / 2, enemy[i][ENEMY_Y] + CELL / 2, a, &ox, &oy);
+      if (std::abs(ox - CELL / 2 - p.start[i].first) <= 2 && std::abs(oy - CELL / 2 - p.start[i].second) <= 2) {
+        p.back[k] = a;
+        break;
       }
-      if (back[k] < 0) continue;
     }
-    int x = player[PLAYER_X] + CELL / 2, y = player[PLAYER_Y] + CELL / 2;
-    if (back[k] > 0) rotchange(x, y, back[k], &x, &y);
-    const int px = x, py = FIELD - y;
-    if (lastx >= 0) thick_line(im, lastx, lasty, px, py, 1.5, kPathColour[k]);
-    lastx = px;
-    lasty = py;
   }
+  if (p.back[k] < 0) return;
+  int x = player[PLAYER_X] + CELL / 2, y = player[PLAYER_Y] + CELL / 2;
+  if (p.back[k] > 0) rotchange(x, y, p.back[k], &x, &y);
+  p.points.push_back({x, FIELD - y, k});
+}
+
+void draw_path(Img& im, const Path& p) {
+  static const uint8_t kPathColour[4] = {R(RED, 6), R(ORANGE, 6), R(SKY, 6), R(LIME, 6)};
+  for (size_t i = 1; i < p.points.size(); i++)
+    thick_line(im, p.points[i - 1][0], p.points[i - 1][1], p.points[i][0], p.points[i][1], 1.5,
+               kPathColour[p.points[i][2]]);
 }
 
 // The bounding box of what the stage holds, with a margin, so pictures show the rooms.
@@ -220,11 +224,7 @@ std::string clock(int frames) {
   return b;
 }
 
-std::string packed_clock(int32_t t) {
-  if (t <= 0) return "-";
-  t -= 1000000;
-  return clock(t / 10000 * 60 * FPS + t / 100 % 100 * FPS + t % 100);
-}
+std::string time_text(int32_t t) { return t <= 0 ? "-" : clock(sr_time_frames(t)); }
 
 bool atlas_stage(const std::string& path, const std::vector<int32_t>& target, Info* info) {
   int w = -1, n = -1;
@@ -246,27 +246,31 @@ bool atlas_stage(const std::string& path, const std::vector<int32_t>& target, In
     if (s / 100 == SECRET_CATEGORY) info->secret = 1;
     else info->snacks++;
   }
-  const int ti = sf_target_time_index(w, n);
-  if (ti >= 0 && static_cast<size_t>(ti + 100) < target.size()) {
+  const int ti = sf_target_time_index(w, n), ri = sf_target_rot_index(w, n);
+  if (ti >= 0 && static_cast<size_t>(ri) < target.size()) {
     info->target_time = target[ti];
-    info->target_turns = target[ti + 100];
+    info->target_turns = target[ri];
   }
 
   std::vector<std::string> scripts;
   sr_read_keys(sr_home_path(path.substr(0, path.size() - 4) + ".keys"), &scripts);
-  std::vector<int32_t> path_run;
+  // The path drawn is that of the first run catching the secret, else the first clear.
+  Path drawn;
+  bool drawn_secret = false;
   for (const std::string& s : scripts) {
     std::vector<int32_t> codes;
     if (!sr_parse_script(s, &codes)) continue;
-    SrResult r = sr_play(w, n, codes);
+    Path run;
+    SrResult r = sr_play(w, n, codes, path_step, &run);
     info->runs++;
     if (!r.cleared) continue;
-    const int32_t t = r.clear_time - 1000000;
-    const int frames = t / 10000 * 60 * FPS + t / 100 % 100 * FPS + t % 100;
+    const int frames = sr_time_frames(r.clear_time);
     if (info->best < 0 || frames < info->best) info->best = frames;
     if (info->turns < 0 || r.rotations < info->turns) info->turns = r.rotations;
-    if (r.secret && !info->secret_caught) path_run = codes;
-    if (path_run.empty()) path_run = codes;
+    if (drawn.points.empty() || (r.secret && !drawn_secret)) {
+      drawn = std::move(run);
+      drawn_secret = r.secret;
+    }
     info->secret_caught |= r.secret;
   }
 
@@ -286,7 +290,7 @@ bool atlas_stage(const std::string& path, const std::vector<int32_t>& target, In
   if (map_data[INFO_DOWN]) fill_rect(im, 0, FIELD - bar, FIELD, bar, exit_c);
   if (map_data[INFO_LEFT]) fill_rect(im, 0, 0, bar, FIELD, exit_c);
   if (map_data[INFO_RIGHT]) fill_rect(im, FIELD - bar, 0, bar, FIELD, exit_c);
-  if (!path_run.empty()) draw_path(im, *info, path_run);
+  draw_path(im, drawn);
   int x0, y0, x1, y1;
   content_box(st, &x0, &y0, &x1, &y1);
   info->picture = crop(im, x0, y0, x1 - x0, y1 - y0);
@@ -310,11 +314,7 @@ int main(int argc, char** argv) {
     else sources.push_back(argv[i]);
   }
   if (sources.empty()) return usage();
-  if (runtime.empty()) {
-    std::string self = argv[0];
-    size_t slash = self.rfind('/');
-    runtime = (slash == std::string::npos ? std::string(".") : self.substr(0, slash)) + "/../../runtime";
-  }
+  if (runtime.empty()) runtime = sr_build_runtime(argv[0]);
   std::vector<int32_t> target(SF_TARGET_CELLS, 0);
   if (FILE* f = fopen((runtime + "/save/target").c_str(), "rb")) {
     size_t got = fread(target.data(), sizeof(int32_t), target.size(), f);
@@ -351,7 +351,7 @@ int main(int argc, char** argv) {
            info.name.c_str(), info.mechanics.c_str(), info.snacks,
            !info.secret ? "none" : info.secret_caught ? "caught" : "not caught", info.runs,
            clock(info.best).c_str(), info.turns < 0 ? "-" : std::to_string(info.turns).c_str(),
-           packed_clock(info.target_time).c_str(), info.target_turns, info.target_turns == 1 ? "" : "s");
+           time_text(info.target_time).c_str(), info.target_turns, info.target_turns == 1 ? "" : "s");
     info.picture = shrink(info.picture, THUMB - 4);
     worlds[info.world].push_back(std::move(info));
   }

@@ -42,6 +42,7 @@
 #include <vector>
 
 #include "act/act.h"
+#include "stagefmt.h"
 #include "stagerun.h"
 
 namespace {
@@ -88,25 +89,13 @@ bool save_replay(const std::vector<int32_t>& codes, const std::string& path) {
   return true;
 }
 
-// One play-through with a line per replay frame.
-SrResult trace(const Check& c) {
-  SrResult r;
-  if (sr_start(c.world, c.stage) != 0) return r;
-  for (size_t i = 0; i < c.codes.size() + 120 && sr_playing(); i++) {
-    r.frames += sr_step(i < c.codes.size() ? c.codes[i] : 0);
-    printf("%5d x %4d y %4d sn %d snacks %2d rot %d", sr_replay_frame(), player[PLAYER_X], player[PLAYER_Y], sn,
-           snack_count, Jump_counts);
-    for (const auto& it : item)
-      if (it[ITEM_ALIVE] == 1 && it[ITEM_KIND] == ITEM_PUSH_BLOCK) printf(" block %d %d", it[ITEM_X], it[ITEM_Y]);
-    printf("\n");
-  }
-  if (sr_cleared()) {
-    r.cleared = 1;
-    r.clear_frame = sr_replay_frame();
-    r.rotations = Jump_counts;
-    r.secret = secretitemget;
-  }
-  return r;
+// --trace: a line after every replay frame.
+void trace_frame(void*) {
+  printf("%5d x %4d y %4d sn %d snacks %2d rot %d", sr_replay_frame(), player[PLAYER_X], player[PLAYER_Y], sn,
+         snack_count, Jump_counts);
+  for (const auto& it : item)
+    if (it[ITEM_ALIVE] == 1 && it[ITEM_KIND] == ITEM_PUSH_BLOCK) printf(" block %d %d", it[ITEM_X], it[ITEM_Y]);
+  printf("\n");
 }
 
 // Compiles every stage source in the folders of the shipped-runs files.
@@ -126,17 +115,7 @@ bool compile_sources(const std::vector<std::string>& keys_files) {
   return true;
 }
 
-enum { TARGET_CELLS = 1024, FPS = 60 };
-
-int32_t pack_time(int frames) {
-  if (frames > (60 * 60 - 1) * FPS + FPS - 1) frames = (60 * 60 - 1) * FPS + FPS - 1;
-  return 1000000 + frames / (60 * FPS) * 10000 + frames / FPS % 60 * 100 + frames % FPS;
-}
-
-int unpack_time(int32_t t) {
-  t -= 1000000;
-  return t / 10000 * 60 * FPS + t / 100 % 100 * FPS + t % 100;
-}
+enum { FPS = 60 };
 
 // Best time plus a quarter, rounded up to whole seconds, and at least five seconds
 // more: room for a player who knows the way but not every frame of it.
@@ -151,7 +130,7 @@ struct StageBest { int world = 0, stage = 0, frames = -1, turns = -1; std::strin
 // Reads, derives and writes the target table. Returns false when a hand target
 // is stricter than every run, or the file cannot be written.
 bool derive_targets(const std::string& path, const std::vector<StageBest>& bests) {
-  std::vector<int32_t> table(TARGET_CELLS, 0);
+  std::vector<int32_t> table(SF_TARGET_CELLS, 0);
   if (FILE* f = fopen(path.c_str(), "rb")) {
     size_t got = fread(table.data(), sizeof(int32_t), table.size(), f);
     (void)got;  // a short or missing table counts as no hand targets
@@ -159,11 +138,11 @@ bool derive_targets(const std::string& path, const std::vector<StageBest>& bests
   }
   bool ok = true;
   for (const StageBest& b : bests) {
-    if (b.frames < 0 || b.world < 1 || b.world > 2 || b.stage < 1 || b.stage > 50) continue;
-    const int ti = 200 + (b.world == 2 ? 50 : 0) + b.stage, ri = ti + 100;
+    const int ti = sf_target_time_index(b.world, b.stage), ri = sf_target_rot_index(b.world, b.stage);
+    if (b.frames < 0 || ti < 0) continue;
     int time = target_frames(b.frames), turns = b.turns;
     if (table[ti] != 0) {  // written by hand in the stage source
-      const int hand = unpack_time(table[ti]), hand_turns = table[ri];
+      const int hand = sr_time_frames(table[ti]), hand_turns = table[ri];
       if (hand < b.frames || hand_turns < b.turns) {
         printf("%s: the hand-written target (%02d:%02d:%02d, %d turns) is met by no shipped run "
                "(best %02d:%02d:%02d, fewest turns %d)\n",
@@ -175,7 +154,7 @@ bool derive_targets(const std::string& path, const std::vector<StageBest>& bests
       if (hand > time) time = hand;
       if (hand_turns > turns) turns = hand_turns;
     }
-    table[ti] = pack_time(time);
+    table[ti] = sr_pack_frames(time);
     table[ri] = turns;
   }
   if (!ok) return false;
@@ -278,7 +257,7 @@ int main(int argc, char** argv) {
   std::vector<StageBest> bests(keys_files.size());
   for (const Check& c : checks) {
     SrResult r;
-    for (int k = 0; k < repeat; k++) r = tracing ? trace(c) : sr_play(c.world, c.stage, c.codes);
+    for (int k = 0; k < repeat; k++) r = sr_play(c.world, c.stage, c.codes, tracing ? trace_frame : nullptr);
     total_frames += r.frames * repeat;
     if (c.keys_file >= 0) {
       for (const auto& e : enemy)
@@ -288,7 +267,7 @@ int main(int argc, char** argv) {
       b.world = c.world;
       b.stage = c.stage;
       b.file = keys_files[c.keys_file];
-      const int frames = unpack_time(r.clear_time);
+      const int frames = sr_time_frames(r.clear_time);
       if (r.cleared && (b.frames < 0 || frames < b.frames)) b.frames = frames;
       if (r.cleared && (b.turns < 0 || r.rotations < b.turns)) b.turns = r.rotations;
     }

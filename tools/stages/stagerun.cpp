@@ -106,6 +106,12 @@ int s_overlay;  // the frame overlay is drawn
 
 }  // namespace
 
+std::string sr_build_runtime(const char* argv0) {
+  const std::string self = argv0;
+  const size_t slash = self.rfind('/');
+  return (slash == std::string::npos ? std::string(".") : self.substr(0, slash)) + "/../../runtime";
+}
+
 std::string sr_home_path(const std::string& path) {
   if (!path.empty() && path[0] == '/') return path;
   return (s_home.empty() ? std::string(".") : s_home) + "/" + path;
@@ -385,7 +391,18 @@ bool sr_read_keys(const std::string& path, std::vector<std::string>* scripts) {
   return true;
 }
 
-SrResult sr_play(int world, int n, const std::vector<int32_t>& codes) {
+int sr_time_frames(int32_t packed) {
+  const int32_t t = packed - 1000000;
+  return t / 10000 * 3600 + t / 100 % 100 * 60 + t % 100;
+}
+
+int32_t sr_pack_frames(int frames) {
+  enum { MAX_FRAMES = 59 * 3600 + 59 * 60 + 59 };
+  if (frames > MAX_FRAMES) frames = MAX_FRAMES;
+  return 1000000 + frames / 3600 * 10000 + frames / 60 % 60 * 100 + frames % 60;
+}
+
+SrResult sr_play(int world, int n, const std::vector<int32_t>& codes, SrStepFn each, void* user) {
   SrResult r;
   if (sr_start(world, n) != 0) return r;
   // A run ends at its last code; a few idle frames more let a jump land or a
@@ -393,6 +410,7 @@ SrResult sr_play(int world, int n, const std::vector<int32_t>& codes) {
   const size_t idle = 120;
   for (size_t i = 0; i < codes.size() + idle && sr_playing(); i++) {
     r.frames += sr_step(i < codes.size() ? codes[i] : 0);
+    if (each) each(user);
     if (player[PLAYER_HP] <= 0 || sn == SN_MISS) r.missed = 1;
   }
   if (sr_cleared()) {
@@ -400,7 +418,7 @@ SrResult sr_play(int world, int n, const std::vector<int32_t>& codes) {
     r.clear_frame = sr_replay_frame();
     r.rotations = Jump_counts;
     r.secret = secretitemget;
-    r.clear_time = 1000000 + play_time[PT_MINUTES] * 10000 + play_time[PT_SECONDS] * 100 + play_time[PT_FRAMES];
+    r.clear_time = packed_clock();
   }
   if (sn == SN_MISS) r.missed = 1;
   return r;

@@ -26,6 +26,9 @@ void sr_close();
 // World and stage come from the path (.../<w>/<n>.txt) unless given. Returns 0,
 // or -1 with the compiler's message in *err.
 int sr_compile(const std::string& path, int* world, int* n, std::string* err);
+// The build's runtime tree seen from a tool's own path (build/tools/<tool>/x ->
+// build/runtime): where a tool looks when no --runtime is given.
+std::string sr_build_runtime(const char* argv0);
 // A path given relative to the folder the process started in.
 std::string sr_home_path(const std::string& path);
 // Compiles every stage source (<n>.txt) in the folder of `path` (a stage source or
@@ -78,6 +81,14 @@ struct SrResult {
   int32_t clear_time = 0;  // packed, as the clear screen shows it
   long frames = 0;         // scene frames run
 };
+// Called after every replay frame sr_play plays (the run's state is the game's).
+typedef void (*SrStepFn)(void* user);
 // Plays a whole code list from the stage start; stops at the clear, a miss, the
 // end of the codes (plus a few idle frames) or when the run leaves.
-SrResult sr_play(int world, int n, const std::vector<int32_t>& codes);
+SrResult sr_play(int world, int n, const std::vector<int32_t>& codes, SrStepFn each = nullptr,
+                 void* user = nullptr);
+
+// A packed time (1000000 + 10000 m + 100 s + f) in frames, and frames packed
+// (held at 59:59:59, as the stage timer holds).
+int sr_time_frames(int32_t packed);
+int32_t sr_pack_frames(int frames);

@@ -355,12 +355,7 @@ int main(int argc, char** argv) {
   }
   if (goals.empty()) return usage();
   if (source.empty() || s.max_states < 1 || (!more.empty() && !naive)) return usage();
-  if (runtime.empty()) {
-    // The build's runtime tree beside the tool: build/tools/stages -> build/runtime.
-    std::string self = argv[0];
-    size_t slash = self.rfind('/');
-    runtime = (slash == std::string::npos ? std::string(".") : self.substr(0, slash)) + "/../../runtime";
-  }
+  if (runtime.empty()) runtime = sr_build_runtime(argv[0]);
   if (sr_open(runtime, 0, 1) != 0) {
     fprintf(stderr, "tg_stagesolve: cannot open the engine on the runtime tree %s\n", runtime.c_str());
     return 2;
