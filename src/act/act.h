@@ -66,6 +66,9 @@ enum ActSe {
 void act_init();
 void act_drow();
 void act_relese();
+// The stage's name (start banner) and idea line (pause window), centred on x at row y.
+void act_drow_stage_name(int32_t x, int32_t y);
+void act_drow_stage_idea(int32_t x, int32_t y);
 // (act_main is declared with the other scenes in shell/scene.h.)
 
 // Record offset of stage n of the current world: 50 in world 2, else 0.

@@ -40,5 +40,10 @@ enum GameFlag {
   GF_SECRET = 400,          // + world offset + stage: secret snack found
 };
 
+// Entries taken by later features, in ranges the original table leaves unused:
+//   140..149  comfort and assists (game speed, rotate hold/toggle, menu bindings)
+//   150..154  run sharing (the ghost switch)
+//   501..700  the workshop's own stages (best times, fewest turns, secrets)
+
 // Records of world-2 stage s sit at base + WORLD2_OFFSET + s.
 enum { STAGES_PER_WORLD = 50, WORLD2_OFFSET = 50 };

@@ -12,6 +12,8 @@ enum Scene {
   SCENE_LOGO = 5,
   SCENE_STAGESELECT = 6,
   SCENE_DEMO = 7,
+  SCENE_WORKSHOP = 8,       // the stage editor, reached from the options
+  SCENE_LAST = SCENE_WORKSHOP,
 };
 
 extern int32_t g_scene;                  // scene the loop runs next; 0 ends the program

@@ -1,4 +1,4 @@
-// Scene loop: runs the scene named by g_scene until it names none of 1..7.
+// Scene loop: runs the scene named by g_scene until it names none of 1..8.
 #include "shell/scene.h"
 
 #include "kit/function.h"
@@ -15,10 +15,11 @@ static const SceneMain kScenes[] = {
   logo_main,         // 5
   stageselect_main,  // 6
   demo_main,         // 7
+  workshop_main,     // 8
 };
 
 int scenemanager() {
-  while (g_scene >= SCENE_TITLE && g_scene <= SCENE_DEMO) kScenes[g_scene]();
+  while (g_scene >= SCENE_TITLE && g_scene <= SCENE_LAST) kScenes[g_scene]();
   return 0;
 }
 

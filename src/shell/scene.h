@@ -16,3 +16,4 @@ void ending_main();
 void logo_main();
 void stageselect_main();
 void demo_main();
+void workshop_main();

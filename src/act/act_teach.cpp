@@ -1,0 +1,13 @@
+// Teaching on screen: the stage's name under the start banner and its one-line idea
+// in the pause window, drawn from pictures the asset tools make from the stage sources.
+#include "act/act.h"
+
+void act_drow_stage_name(int32_t x, int32_t y) {
+  (void)x;
+  (void)y;
+}
+
+void act_drow_stage_idea(int32_t x, int32_t y) {
+  (void)x;
+  (void)y;
+}
