@@ -285,6 +285,8 @@ void replay_input_load();
 int replay_file_save(int kind);
 int replay_file_save_w();
 int replay_file_load();
+// Path of stage n's best-time (which 0) or fewest-rotations (1) replay in world w.
+void replay_file_path(int world, int n, int which, char* out, int size);
 int save_file_w();
 
 // ---- debug overlay (act_debug.cpp) ---------------------------------------------

@@ -65,6 +65,10 @@ static const char* const kReplayPath[] = {
 };
 enum { REPLAY_BEST = 0, REPLAY_FEWEST = 1, REPLAY_LATEST = 2 };
 
+void replay_file_path(int world, int n, int which, char* out, int size) {
+  snprintf(out, static_cast<size_t>(size), kReplayPath[which == REPLAY_FEWEST ? REPLAY_FEWEST : REPLAY_BEST], world, n);
+}
+
 static int replay_file(int which, int save) {
   snprintf(string, sizeof string, kReplayPath[which], stage, stage_no());
   if (save) return SaveFile(string, replay, sizeof replay);

@@ -21,8 +21,6 @@
 
 namespace {
 
-const int kJump = ACT_KEY_JUMP, kRotate = ACT_KEY_ROTATE;
-
 // Scripts as segments "KEYS:FRAMES": L left, R right, D down, J jump, T rotate,
 // "-" nothing. A J segment right after another one keeps the jump held. Every stage
 // is played with the first shipped run of its stages/<w>/<n>.keys (the checker
@@ -45,19 +43,6 @@ std::string FirstShippedRun(int world, int n) {
   return "";
 }
 
-// One frame of keys per play frame, in order.
-std::vector<std::string> Frames(const std::string& script) {
-  std::vector<std::string> out;
-  std::istringstream in(script);
-  std::string seg;
-  while (in >> seg) {
-    size_t colon = seg.find(':');
-    int n = std::stoi(seg.substr(colon + 1));
-    for (int i = 0; i < n; i++) out.push_back(seg.substr(0, colon));
-  }
-  return out;
-}
-
 std::string Wander(int seed, int frames) {
   static const char* const kMoves[] = {"R", "L", "RJ", "LJ", "J", "RT", "LT", "-", "R", "L"};
   uint32_t s = 2463534242u + static_cast<uint32_t>(seed) * 7919u;
@@ -72,25 +57,6 @@ std::string Wander(int seed, int frames) {
     total += n + 1;
   }
   return out;
-}
-
-// Frame i (0-based) of the script is sampled at the end of scene frame i + 2 and
-// played by the control step of frame i + 3, the first play frame after the quick start.
-std::vector<Press> ToPresses(const std::vector<std::string>& frames) {
-  std::vector<Press> presses;
-  const std::pair<char, int> keys[] = {{'L', KEY_LEFT}, {'R', KEY_RIGHT}, {'D', KEY_DOWN}, {'J', kJump}, {'T', kRotate}};
-  for (const auto& k : keys) {
-    int from = -1;
-    for (size_t i = 0; i <= frames.size(); i++) {
-      bool held = i < frames.size() && frames[i].find(k.first) != std::string::npos;
-      if (held && from < 0) from = static_cast<int>(i);
-      if (!held && from >= 0) {
-        presses.push_back({from + 2, static_cast<int>(i) + 1, k.second});
-        from = -1;
-      }
-    }
-  }
-  return presses;
 }
 
 struct Step {
@@ -138,10 +104,10 @@ Recorded Play(int world, int n, const std::vector<Press>& presses, bool playBack
 // Plays one script in normal play and its replay back, and compares the two runs.
 // Returns whether the recorded run cleared the stage.
 bool RoundTrip(const Script& sc) {
-  std::vector<std::string> frames = Frames(sc.keys);
+  std::vector<std::string> frames = KeyScriptFrames(sc.keys);
   const int stopAt = static_cast<int>(frames.size()) + 120;  // the idle frames the checker allows
   TestDir dir;
-  Recorded rec = Play(sc.world, sc.n, ToPresses(frames), false, stopAt);
+  Recorded rec = Play(sc.world, sc.n, KeyScriptPresses(frames), false, stopAt);
   const std::string folder = "replay/" + std::to_string(sc.world) + "/replay_data_";
   std::vector<int32_t> file = ReadFileInts(folder + "w_" + std::to_string(sc.n) + ".dat");
   const bool cleared = rec.result.clearFrame > 0;

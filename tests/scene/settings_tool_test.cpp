@@ -12,22 +12,10 @@
 #include "kit/keymap.h"
 #include "shell/gameflag.h"
 #include "support/act_fixture.h"
+#include "support/settings_support.h"
 
 #if defined(TG_SETTINGS_TOOL) && !defined(TG_GP2X)
 namespace {
-
-// Runs the command on the current folder; its exit status, with its output in *out.
-int Settings(const std::string& args, std::string* out = nullptr) {
-  const std::string cmd = "TUMBLEGATE_HOME=. " TG_SETTINGS_TOOL " " + args + " 2>&1";
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return -1;
-  std::string text;
-  char buf[512];
-  while (fgets(buf, sizeof buf, p)) text += buf;
-  const int status = pclose(p);
-  if (out) *out = text;
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
 
 // Highest the player rises on a flat floor while `key` is held on frames 10-11.
 int RiseWithKey(const char* key) {

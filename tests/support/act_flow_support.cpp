@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <sstream>
+
 #include "act/act.h"
 #include "kit/function.h"
 #include "shell/init.h"
@@ -90,4 +92,34 @@ bool LinkSounds() {
 
 void WriteFlat(const std::string& path, int index, int w, int h) {
   WriteSheet(path, w, h, [index](int, int) { return index; });
+}
+
+std::vector<std::string> KeyScriptFrames(const std::string& script) {
+  std::vector<std::string> out;
+  std::istringstream in(script);
+  std::string seg;
+  while (in >> seg) {
+    size_t colon = seg.find(':');
+    int n = std::stoi(seg.substr(colon + 1));
+    for (int i = 0; i < n; i++) out.push_back(seg.substr(0, colon));
+  }
+  return out;
+}
+
+std::vector<Press> KeyScriptPresses(const std::vector<std::string>& frames) {
+  std::vector<Press> presses;
+  const std::pair<char, int> keys[] = {
+      {'L', KEY_LEFT}, {'R', KEY_RIGHT}, {'D', KEY_DOWN}, {'J', ACT_KEY_JUMP}, {'T', ACT_KEY_ROTATE}};
+  for (const auto& k : keys) {
+    int from = -1;
+    for (size_t i = 0; i <= frames.size(); i++) {
+      bool held = i < frames.size() && frames[i].find(k.first) != std::string::npos;
+      if (held && from < 0) from = static_cast<int>(i);
+      if (!held && from >= 0) {
+        presses.push_back({from + 2, static_cast<int>(i) + 1, k.second});
+        from = -1;
+      }
+    }
+  }
+  return presses;
 }

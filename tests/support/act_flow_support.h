@@ -49,3 +49,11 @@ bool LinkSounds();
 
 // Writes a 320x240 sheet of one palette index (the test palette of act_fixture.h).
 void WriteFlat(const std::string& path, int index, int w = 320, int h = 240);
+
+// Key scripts as the shipped runs write them, segments "KEYS:FRAMES" (L left,
+// R right, D down, J jump, T rotate, "-" nothing): one entry of keys per play frame.
+std::vector<std::string> KeyScriptFrames(const std::string& script);
+// The presses that play those frames in normal play after the quick start: frame i
+// (0-based) is sampled at the end of scene frame i + 2 and played by the control step
+// of frame i + 3, the first play frame.
+std::vector<Press> KeyScriptPresses(const std::vector<std::string>& frames);

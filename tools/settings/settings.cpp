@@ -10,6 +10,7 @@
 //                                          KEY a keyboard key name ("space", "z")
 //   tumblegate-settings map KEY GAME-KEY   keyboard key onto game key 0-19 or its name,
 //                                          or "none" to take the key out of keys.conf
+//   tumblegate-settings run export|import  run codes (settings_run.cpp)
 //
 // The game folder is $TUMBLEGATE_HOME, else ${XDG_DATA_HOME:-$HOME/.local/share}/tumblegate.
 // Exit status: 0 done, 1 refused (the folder's save/config is not a game config, or
@@ -29,6 +30,7 @@
 #include "kit/keymap.h"
 #include "shell/gameflag.h"
 #include "shell/init.h"
+#include "settings_run.h"
 
 namespace {
 
@@ -46,7 +48,9 @@ int usage() {
           "                                               up-jumps on|off, world 1|2)\n"
           "       tumblegate-settings keys\n"
           "       tumblegate-settings bind ACTION KEY    (ACTION up|down|left|right|rotate|jump|pause)\n"
-          "       tumblegate-settings map KEY GAME-KEY   (GAME-KEY 0-19, a game key name, or none)\n");
+          "       tumblegate-settings map KEY GAME-KEY   (GAME-KEY 0-19, a game key name, or none)\n"
+          "       tumblegate-settings run export WORLD STAGE [time|turns] [FILE]\n"
+          "       tumblegate-settings run import CODE|FILE\n");
   return 2;
 }
 
@@ -326,11 +330,11 @@ int main(int argc, char** argv) {
   const char* cmd = argc > 1 ? argv[1] : "show";
   const int args = argc > 1 ? argc - 2 : 0;
   struct { const char* name; int args; } const kCommands[] = {
-    {"show", 0}, {"keys", 0}, {"set", 2}, {"bind", 2}, {"map", 2},
+    {"show", 0}, {"keys", 0}, {"set", 2}, {"bind", 2}, {"map", 2}, {"run", -1},
   };
   bool known = false;
   for (const auto& c : kCommands)
-    if (!strcmp(cmd, c.name)) known = c.args == args;
+    if (!strcmp(cmd, c.name)) known = c.args == args || (c.args < 0 && args > 0);
   if (!known) return usage();
 
   g_folder = game_folder();
@@ -341,6 +345,7 @@ int main(int argc, char** argv) {
   if (!load_config()) return 1;
   if (!strcmp(cmd, "show")) return cmd_show();
   if (!strcmp(cmd, "keys")) return cmd_keys();
+  if (!strcmp(cmd, "run")) return settings_run(argc - 2, argv + 2);
   if (!strcmp(cmd, "set")) return cmd_set(argv[2], argv[3]);
   if (!strcmp(cmd, "bind")) return cmd_bind(argv[2], argv[3]);
   return cmd_map(argv[2], argv[3]);
