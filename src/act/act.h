@@ -223,6 +223,8 @@ int map1_item_j(int x, int y);
 int map1_item_j_Isitem(int x, int y, int n);
 int item_up_Isitem(int n);
 void item_jmp(int n);
+// Whether the player is inside item i's inner box, where panels and launchers act.
+int item_player_inside(int i);
 void item_disp();
 void item_line();
 

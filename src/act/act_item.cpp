@@ -266,6 +266,14 @@ static void hanging(int32_t* it) {
   }
 }
 
+int item_player_inside(int i) {
+  // The inner box: the item's cell narrowed by the player's hit span.
+  const int32_t* it = item[i];
+  int x = it[ITEM_X], y = it[ITEM_Y], py = player[PLAYER_Y];
+  int l = char_size[CS_LEFT], r = char_size[CS_RIGHT];
+  return x + l <= box_r() && box_l() < x + r && y + 10 < py + 22 && py + 5 < y + 22;
+}
+
 static int player_contact(const int32_t* it) {
   int x = it[ITEM_X], y = it[ITEM_Y], py = player[PLAYER_Y];
   return x <= box_r() && box_l() < x + CELL && y < py + 22 && py + 5 < y + CELL;
@@ -306,12 +314,7 @@ void item_disp() {
       touched = 1;
       if (it[ITEM_KIND] == ITEM_PUSH_BLOCK) push_block(i);
     }
-    if (sn == SN_PLAY) {
-      // The inner box: the item's cell narrowed by the player's hit span.
-      int x = it[ITEM_X], y = it[ITEM_Y], py = player[PLAYER_Y];
-      int l = char_size[CS_LEFT], r = char_size[CS_RIGHT];
-      if (x + l <= box_r() && box_l() < x + r && y + 10 < py + 22 && py + 5 < y + 22) enter_item(it);
-    }
+    if (sn == SN_PLAY && item_player_inside(i)) enter_item(it);
 
     if (sn != SN_PLAY && sn != SN_VIEWER) continue;
     int cat = category(it);

@@ -228,6 +228,10 @@ TEST(StageFormat, BadSourceReportsTheLine) {
       {"missing snacks\nroom\n@1\n", "line 1: the snacks layer is marked missing"},
       {"target 1:75:00 2\nroom\n@\n", "line 1: target time must be m:ss:ff"},
       {"room\n@@\n", "line 2: a second start"},
+      {"intent event dance\nroom\n@\n", "line 1: unknown intent event 'dance'"},
+      {"intent turns 2\nintent turns 3\nroom\n@\n", "line 2: intent turns given twice"},
+      {"intent event secret after 2\nroom\n@\n", "line 1: 'intent event' takes an event name"},
+      {"intent turns\nroom\n@\n", "line 1: 'intent' takes 'turns N'"},
   };
   std::unique_ptr<StageData> st = NewStage();
   for (const auto& c : cases) {

@@ -18,6 +18,10 @@ namespace {
 const char* const kLayerName[SF_LAYERS] = {"collision", "decoration", "items", "snacks"};
 const char* const kLegendKey[SF_LAYERS] = {"collision", "decoration", "item", "snack"};
 const char* const kExitName[4] = {"up", "down", "left", "right"};
+const char* const kEventName[SF_EVENTS] = {
+    "block-on-switch", "hanging-on-switch", "hanging-through-gate", "launcher", "panel",
+    "gate-opens", "edge-exit", "carried-caught", "secret",
+};
 
 // The built-in legend: one character per common cell, as {collision, decoration,
 // item, snack}. '.' is the empty cell and '@' the empty cell the player starts in.
@@ -155,6 +159,14 @@ struct Section {
 
 }  // namespace
 
+const char* sf_event_name(int e) { return e >= 0 && e < SF_EVENTS ? kEventName[e] : nullptr; }
+
+int sf_event_by_name(const std::string& name) {
+  for (int e = 0; e < SF_EVENTS; e++)
+    if (name == kEventName[e]) return e;
+  return -1;
+}
+
 void sf_clear(StageData* st) {
   memset(st, 0, sizeof *st);
   for (int l = 0; l < SF_LAYERS; l++) st->present[l] = 1;
@@ -271,6 +283,33 @@ int sf_parse(const std::string& text, StageData* st, std::string* err) {
       if (!parse_time(w[1], &st->target_time)) return fail(i, "target time must be m:ss:ff or a packed number");
       if (!parse_int(w[2], &st->target_rot)) return fail(i, "target rotations must be a number");
       st->has_target = 1;
+    } else if (key == "intent") {
+      int32_t v;
+      if (w.size() == 3 && w[1] == "turns") {
+        if (!parse_int(w[2], &v) || v < 0 || v > 99) return fail(i, "intent turns takes a number 0..99");
+        if (st->intent_turns) return fail(i, "intent turns given twice");
+        st->intent_turns = v;
+      } else if (w.size() >= 3 && w[1] == "event") {
+        const int e = sf_event_by_name(w[2]);
+        if (e < 0) {
+          std::string names;
+          for (int k = 0; k < SF_EVENTS; k++) names += std::string(k ? ", " : "") + kEventName[k];
+          return fail(i, "unknown intent event '" + w[2] + "' (" + names + ")");
+        }
+        int32_t after = 0;
+        if (w.size() == 5 && w[3] == "after-turn") {
+          if (!parse_int(w[4], &after) || after < 0 || after > 99) return fail(i, "after-turn takes a number 0..99");
+        } else if (w.size() != 3) {
+          return fail(i, "'intent event' takes an event name and optionally after-turn K");
+        }
+        if (st->intent_count >= SF_INTENT_MAX) return fail(i, fmt("at most %d intent events", SF_INTENT_MAX));
+        st->intent_event[st->intent_count] = e;
+        st->intent_after[st->intent_count] = after;
+        st->intent_count++;
+      } else {
+        return fail(i, "'intent' takes 'turns N' or 'event NAME [after-turn K]'");
+      }
+      st->has_intent = 1;
     } else if (key == "missing") {
       if (w.size() < 2) return fail(i, "'missing' takes layer names");
       for (size_t k = 1; k < w.size(); k++) {
@@ -379,6 +418,14 @@ void sf_format(const StageData* st, std::string* out) {
     for (int l = 0; l < SF_LAYERS; l++)
       if (!st->present[l]) m += std::string(" ") + kLayerName[l];
     if (!m.empty()) o += "missing" + m + "\n";
+  }
+  if (st->has_intent) {
+    if (st->intent_turns || !st->intent_count) o += fmt("intent turns %d\n", st->intent_turns);
+    for (int k = 0; k < st->intent_count; k++) {
+      o += std::string("intent event ") + kEventName[st->intent_event[k]];
+      if (st->intent_after[k]) o += fmt(" after-turn %d", st->intent_after[k]);
+      o += "\n";
+    }
   }
   int32_t info[SF_INFO];
   memcpy(info, st->info, sizeof info);

@@ -36,6 +36,26 @@ enum {
   SF_INFO_BG_MAIN = 13       // the background drawn; also picks the tile set
 };
 
+// Events a clear can be asked to show (`intent event NAME` lines). The stage tools
+// record them while they play; the layer files do not hold them.
+enum {
+  SF_EV_BLOCK_ON_SWITCH = 0,  // a push block comes to rest on a switch
+  SF_EV_HANGING_ON_SWITCH,    // a hanging item presses a switch
+  SF_EV_HANGING_THROUGH_GATE, // a hanging item swings through a gate's cell
+  SF_EV_LAUNCHER,             // a launcher throws the player
+  SF_EV_PANEL,                // a turn panel turns the stage
+  SF_EV_GATE_OPENS,           // a closed gate opens
+  SF_EV_EDGE_EXIT,            // the player leaves over an edge into another stage
+  SF_EV_CARRIED_CAUGHT,       // a snack a hanging carrier holds is caught
+  SF_EV_SECRET,               // the secret snack is caught
+  SF_EVENTS
+};
+enum { SF_INTENT_MAX = 8 };  // event lines a stage may state
+
+// The name of event e in `intent event` lines, or 0; and the event of a name, or -1.
+const char* sf_event_name(int e);
+int sf_event_by_name(const std::string& name);
+
 // One stage as the layer files hold it.
 struct StageData {
   int32_t cell[SF_LAYERS][SF_GRID];  // row-major, stored row 0 at the top
@@ -44,6 +64,13 @@ struct StageData {
   int32_t has_target;                // 1 when target_time / target_rot are given
   int32_t target_time;               // packed 1000000 + 10000 m + 100 s + f
   int32_t target_rot;                // target number of rotations
+  // What a clear must involve (source only): at least intent_turns turns, and each
+  // event intent_event[k] seen once intent_after[k] turns had been made.
+  int32_t has_intent;                // 1 when an intent line is given
+  int32_t intent_turns;
+  int32_t intent_count;
+  int32_t intent_event[SF_INTENT_MAX];
+  int32_t intent_after[SF_INTENT_MAX];
 };
 
 // Empties a stage: all cells 0, every layer present, no target.

@@ -179,12 +179,7 @@ void sr_close() {
   s_dir.clear();
 }
 
-int sr_compile(const std::string& path, int* world, int* n, std::string* err) {
-  int w = *world, s = *n;
-  if (w < 0 && !sr_path_stage(path, &w, &s)) {
-    *err = path + ": the path names no world and stage (stages/<w>/<n>.txt)";
-    return -1;
-  }
+int sr_read_stage(const std::string& path, StageData* st, std::string* err) {
   FILE* f = fopen(sr_home_path(path).c_str(), "rb");
   if (!f) {
     *err = path + ": cannot be read";
@@ -195,9 +190,24 @@ int sr_compile(const std::string& path, int* world, int* n, std::string* err) {
   size_t got;
   while ((got = fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, got);
   fclose(f);
-  static StageData st;
   std::string e;
-  if (sf_parse(text, &st, &e) != 0 || sf_write(&st, "data", w, s, &e) != 0) {
+  if (sf_parse(text, st, &e) != 0) {
+    *err = path + ": " + e;
+    return -1;
+  }
+  return 0;
+}
+
+int sr_compile(const std::string& path, int* world, int* n, std::string* err) {
+  int w = *world, s = *n;
+  if (w < 0 && !sr_path_stage(path, &w, &s)) {
+    *err = path + ": the path names no world and stage (stages/<w>/<n>.txt)";
+    return -1;
+  }
+  static StageData st;
+  if (sr_read_stage(path, &st, err) != 0) return -1;
+  std::string e;
+  if (sf_write(&st, "data", w, s, &e) != 0) {
     *err = path + ": " + e;
     return -1;
   }
@@ -422,4 +432,131 @@ SrResult sr_play(int world, int n, const std::vector<int32_t>& codes, SrStepFn e
   }
   if (sn == SN_MISS) r.missed = 1;
   return r;
+}
+
+// ---- events ---------------------------------------------------------------------
+
+static_assert(int(SR_ITEMS) == int(ITEM_MAX) && int(SR_SNACKS) == int(ENEMY_MAX), "the event record follows the tables");
+
+namespace {
+
+enum { CAT_UNIT = 100, CAT_HANGING_FIRST = 2, CAT_HANGING_LAST = 4, CAT_CARRIER = 4, CAT_SWITCH = 5,
+       CAT_GATE_CLOSED = 6, CAT_GATE_OPEN = 7 };
+
+int cat_of(const int32_t* it) { return it[ITEM_KIND] / CAT_UNIT; }
+bool hanging_item(const int32_t* it) { return cat_of(it) >= CAT_HANGING_FIRST && cat_of(it) <= CAT_HANGING_LAST; }
+bool overlap(const int32_t* a, const int32_t* b) {
+  return a[ITEM_X] < b[ITEM_X] + CELL && b[ITEM_X] < a[ITEM_X] + CELL && a[ITEM_Y] < b[ITEM_Y] + CELL &&
+         b[ITEM_Y] < a[ITEM_Y] + CELL;
+}
+
+// Whether a resting push block (hanging item) lies on switch item i.
+bool held_by(int i, bool hanging) {
+  for (const auto& o : item) {
+    if (o[ITEM_ALIVE] != 1 || !overlap(o, item[i])) continue;
+    if (hanging ? hanging_item(o) : o[ITEM_KIND] == ITEM_PUSH_BLOCK && o[ITEM_STATE] == ITEM_PUSH_RESTING) return true;
+  }
+  return false;
+}
+
+void seen(SrEvents* ev, int e) {
+  if (Jump_counts > ev->turns_at[e]) ev->turns_at[e] = Jump_counts;
+}
+
+void snapshot(SrEvents* ev) {
+  ev->stage = stage_no();
+  ev->secret = secretitemget;
+  ev->sub = sn;
+  for (int i = 0; i < ITEM_MAX; i++) {
+    const int32_t* it = item[i];
+    const bool sw = it[ITEM_ALIVE] == 1 && cat_of(it) == CAT_SWITCH;
+    ev->block_on[i] = sw && held_by(i, false);
+    ev->hang_on[i] = sw && held_by(i, true);
+    ev->gate_kind[i] = it[ITEM_ALIVE] == 1 ? cat_of(it) : 0;
+  }
+  for (int e = 0; e < ENEMY_MAX; e++) ev->snack_alive[e] = enemy[e][ENEMY_ALIVE] == 1;
+}
+
+}  // namespace
+
+void sr_events_begin(SrEvents* ev) {
+  for (int32_t& t : ev->turns_at) t = -1;
+  snapshot(ev);
+}
+
+void sr_events_step(SrEvents* ev) {
+  if (stage_no() != ev->stage) {
+    // A new stage's tables: nothing of the old one carries over.
+    seen(ev, SF_EV_EDGE_EXIT);
+    snapshot(ev);
+    return;
+  }
+  if (secretitemget && !ev->secret) seen(ev, SF_EV_SECRET);
+  for (int e = 0; e < ENEMY_MAX; e++) {
+    if (!ev->snack_alive[e] || enemy[e][ENEMY_ALIVE] == 1) continue;
+    for (const auto& it : item)
+      if (it[ITEM_ALIVE] == 1 && cat_of(it) == CAT_CARRIER && it[ITEM_CARRIED] == e) seen(ev, SF_EV_CARRIED_CAUGHT);
+  }
+  for (int i = 0; i < ITEM_MAX; i++) {
+    const int32_t* it = item[i];
+    if (it[ITEM_ALIVE] != 1) continue;
+    const int kind = it[ITEM_KIND];
+    const bool inside = item_player_inside(i);
+    if (sn == SN_PLAY && inside && (kind == ITEM_LAUNCH_UP || kind == ITEM_LAUNCH_RIGHT || kind == ITEM_LAUNCH_LEFT))
+      seen(ev, SF_EV_LAUNCHER);
+    if (sn == SN_ROTATE && ev->sub != SN_ROTATE && inside && (kind == ITEM_TURN_CW || kind == ITEM_TURN_CCW))
+      seen(ev, SF_EV_PANEL);
+    if (cat_of(it) == CAT_GATE_OPEN && ev->gate_kind[i] == CAT_GATE_CLOSED) seen(ev, SF_EV_GATE_OPENS);
+    if (hanging_item(it) && it[ITEM_SLIDE] > 0)
+      for (const auto& g : item)
+        if (g[ITEM_ALIVE] == 1 && (cat_of(g) == CAT_GATE_OPEN || cat_of(g) == CAT_GATE_CLOSED) && overlap(it, g))
+          seen(ev, SF_EV_HANGING_THROUGH_GATE);
+    if (cat_of(it) == CAT_SWITCH) {
+      if (held_by(i, false) && !ev->block_on[i]) seen(ev, SF_EV_BLOCK_ON_SWITCH);
+      if (held_by(i, true) && !ev->hang_on[i]) seen(ev, SF_EV_HANGING_ON_SWITCH);
+    }
+  }
+  snapshot(ev);
+}
+
+SrResult sr_play_events(int world, int n, const std::vector<int32_t>& codes, SrEvents* ev) {
+  struct Rec {
+    SrEvents* ev;
+    bool begun;
+  } rec = {ev, false};
+  for (int32_t& t : ev->turns_at) t = -1;
+  return sr_play(world, n, codes,
+                 [](void* user) {
+                   // The first frame only takes the stage as it starts (nothing moves in it).
+                   Rec* r = static_cast<Rec*>(user);
+                   if (r->begun) sr_events_step(r->ev);
+                   else sr_events_begin(r->ev);
+                   r->begun = true;
+                 },
+                 &rec);
+}
+
+std::string sr_events_text(const SrEvents& ev) {
+  std::string out;
+  for (int e = 0; e < SF_EVENTS; e++) {
+    if (ev.turns_at[e] < 0) continue;
+    if (!out.empty()) out += ' ';
+    out += std::string(sf_event_name(e)) + "@" + std::to_string(ev.turns_at[e]);
+  }
+  return out.empty() ? "none" : out;
+}
+
+std::string sr_intent_lacks(const StageData& st, const SrResult& r, const SrEvents& ev) {
+  std::string out;
+  if (!r.cleared) return "no clear";
+  if (r.rotations < st.intent_turns)
+    out += std::to_string(r.rotations) + " turns where " + std::to_string(st.intent_turns) + " are stated";
+  for (int k = 0; k < st.intent_count; k++) {
+    const int e = st.intent_event[k], after = st.intent_after[k];
+    if (ev.turns_at[e] >= after) continue;
+    if (!out.empty()) out += "; ";
+    out += std::string("no ") + sf_event_name(e);
+    if (after) out += " after turn " + std::to_string(after);
+  }
+  return out;
 }

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "stagefmt.h"
+
 // Decimal key weights of a replay frame code.
 enum {
   SR_LEFT = 1, SR_RIGHT = 10, SR_UP = 100, SR_DOWN = 1000,
@@ -92,3 +94,25 @@ SrResult sr_play(int world, int n, const std::vector<int32_t>& codes, SrStepFn e
 // (held at 59:59:59, as the stage timer holds).
 int sr_time_frames(int32_t packed);
 int32_t sr_pack_frames(int frames);
+
+// The events of one run (the intent events of the stage format), recorded frame
+// by frame from the game's own state: sr_events_begin after the stage starts,
+// sr_events_step after every replay frame.
+enum { SR_ITEMS = 50, SR_SNACKS = 30 };
+struct SrEvents {
+  int32_t turns_at[SF_EVENTS];  // the most turns made when the event was seen; -1 never
+  // The previous frame, for events that are changes.
+  int32_t stage, secret, sub;
+  int32_t block_on[SR_ITEMS], hang_on[SR_ITEMS], gate_kind[SR_ITEMS];
+  int32_t snack_alive[SR_SNACKS];
+};
+void sr_events_begin(SrEvents* ev);
+void sr_events_step(SrEvents* ev);
+// Plays a code list as sr_play does, recording its events.
+SrResult sr_play_events(int world, int n, const std::vector<int32_t>& codes, SrEvents* ev);
+// The events as text: "launcher@0 block-on-switch@1" (name@turns), or "none".
+std::string sr_events_text(const SrEvents& ev);
+// Checks a cleared run against a stage's intent; returns "" or what it lacks.
+std::string sr_intent_lacks(const StageData& st, const SrResult& r, const SrEvents& ev);
+// Reads and parses a stage source (a path relative to the starting folder).
+int sr_read_stage(const std::string& path, StageData* st, std::string* err);

@@ -22,9 +22,12 @@
 // says why and how many states it saw. Other stages of the same folder are
 // compiled too, so exits lead where they should. Exit status 0 when every goal
 // asked for was met, 1 when one was not, 2 on a usage or stage error.
-// --naive plays naive runs instead — holding a direction, with and without hopping,
-// and random walks, jumps and turns of fixed seeds — on each stage given and exits
-// 1 when any of them clears one: a puzzle that naive play solves is no puzzle.
+// --naive plays naive runs instead — holding a direction, with and without hopping
+// and the rotate button, and random walks, jumps and turns of fixed seeds — on each
+// stage given and exits 1 when any of them clears one: a puzzle that naive play
+// solves is no puzzle. --intent checks each stage given that has `intent` lines:
+// its fastest and fewest-turns clears must make the stated turns and show the
+// stated events (recorded while the clear is played again); exits 1 when one lacks.
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -279,26 +282,36 @@ Found search(const Search& s, long* states_seen, const char** why) {
 }
 
 // Naive play: holding one direction, with or without jumping, and random walks of
-// walks, jumps and turns (fixed seeds, so every run is the same). Prints the naive
-// runs that clear the stage (the script of the first); returns how many did.
-int naive_play(int world, int stage) {
-  enum { NAIVE_FRAMES = 1800, RANDOM_RUNS = 12 };
+// walks, jumps and turns (fixed seeds, so every run is the same). The full set (for
+// a stage that states its intent) runs 90 s each and also holds a direction with the
+// rotate button; the short set, 30 s without it, is what a stage not yet reworked
+// must survive. Prints the naive runs that clear the stage (the script of the
+// first); returns how many did.
+int naive_play(int world, int stage, bool full) {
+  enum { RANDOM_RUNS = 12, HOP_EVERY = 24, FULL_FRAMES = 90 * 60, SHORT_FRAMES = 30 * 60 };
+  const int frames = full ? FULL_FRAMES : SHORT_FRAMES;
+  const size_t length = static_cast<size_t>(frames);
   std::vector<std::pair<std::string, std::vector<int32_t>>> runs;
   for (int32_t dir : {SR_LEFT, SR_RIGHT}) {
-    std::vector<int32_t> hold, hop;
-    for (int f = 0; f < NAIVE_FRAMES; f++) {
-      hold.push_back(dir);
-      hop.push_back(sr_with_push(f % 24 == 0 ? dir + SR_JUMP : dir, hop.empty() ? 0 : hop.back()));
+    const std::string side = dir == SR_LEFT ? "left" : "right";
+    for (int32_t rotate : {0, static_cast<int>(SR_ROTATE)}) {
+      if (rotate && !full) continue;
+      std::vector<int32_t> hold, hop;
+      for (int f = 0; f < frames; f++) {
+        hold.push_back(dir + rotate);
+        hop.push_back(sr_with_push(f % HOP_EVERY == 0 ? dir + rotate + SR_JUMP : dir + rotate, hop.empty() ? 0 : hop.back()));
+      }
+      const std::string with = rotate ? " with rotate" : "";
+      runs.push_back({"hold " + side + with, hold});
+      runs.push_back({"hold " + side + with + " and hop", hop});
     }
-    runs.push_back({dir == SR_LEFT ? "hold left" : "hold right", hold});
-    runs.push_back({dir == SR_LEFT ? "hold left and hop" : "hold right and hop", hop});
   }
   static const int32_t kNaiveMoves[] = {SR_RIGHT, SR_LEFT, SR_RIGHT + SR_JUMP, SR_LEFT + SR_JUMP, SR_JUMP,
                                         SR_RIGHT + SR_ROTATE, SR_LEFT + SR_ROTATE, 0};
   for (int seed = 1; seed <= RANDOM_RUNS; seed++) {
     uint32_t x = 2463534242u ^ static_cast<uint32_t>(seed * 7919);
     std::vector<int32_t> codes;
-    while (codes.size() < NAIVE_FRAMES) {
+    while (codes.size() < length) {
       x ^= x << 13;
       x ^= x >> 17;
       x ^= x << 5;
@@ -320,10 +333,52 @@ int naive_play(int world, int stage) {
   return cleared;
 }
 
+// Compiles the other stages of a source's folder (best effort), so that exits lead
+// where they should; once per folder.
+void compile_folder_once(const std::string& source) {
+  static std::string done;
+  const size_t slash = source.rfind('/');
+  const std::string folder = slash == std::string::npos ? "." : source.substr(0, slash);
+  if (folder == done) return;
+  done = folder;
+  std::string err;
+  sr_compile_folder(source, 0, &err);
+}
+
+// The intent check of one stage: its fastest and its fewest-turns clears, as the
+// search finds them, must each make the stated turns and show every stated event.
+bool check_intent(Search s, const StageData& st) {
+  bool ok = true;
+  for (Goal g : {GOAL_FAST, GOAL_TURNS}) {
+    s.goal = g;
+    long states = 0;
+    const char* why = "";
+    Found f = search(s, &states, &why);
+    if (!f.ok) {
+      printf("# %d-%d %s: none found (%s; %ld states): the intent cannot be checked\n", s.world, s.stage,
+             kGoalName[g], why, states);
+      ok = false;
+      continue;
+    }
+    SrEvents ev;
+    const SrResult r = sr_play_events(s.world, s.stage, f.codes, &ev);
+    const std::string lacks = sr_intent_lacks(st, r, ev);
+    printf("# %d-%d %s: %d turns, events %s (%ld states)%s%s\n", s.world, s.stage, kGoalName[g], r.rotations,
+           sr_events_text(ev).c_str(), states, lacks.empty() ? "" : ": LACKS ", lacks.c_str());
+    if (!lacks.empty()) {
+      printf("%s\n", sr_format_script(f.codes).c_str());
+      ok = false;
+    }
+  }
+  fflush(stdout);
+  return ok;
+}
+
 int usage() {
   fprintf(stderr, "usage: tg_stagesolve [--goal fast|turns|secret|all] [--states N] [--seconds S] [--greedy W] "
                   "[--no-turn] [--runtime DIR] [--write] stages/<w>/<n>.txt\n"
-                  "       tg_stagesolve --naive [--runtime DIR] stages/<w>/<n>.txt...\n");
+                  "       tg_stagesolve --naive [--runtime DIR] stages/<w>/<n>.txt...\n"
+                  "       tg_stagesolve --intent [--states N] [--seconds S] [--runtime DIR] stages/<w>/<n>.txt...\n");
   return 2;
 }
 
@@ -333,7 +388,7 @@ int main(int argc, char** argv) {
   std::string runtime, source;
   std::string goal = "all";
   Search s{GOAL_FAST, 200000, 300.0, 0.0, 0, -1, -1};
-  int write = 0, naive = 0;
+  int write = 0, naive = 0, intent = 0;
   std::vector<std::string> more;  // further stages, for --naive
   for (int i = 1; i < argc; i++) {
     if (!strcmp(argv[i], "--goal") && i + 1 < argc) goal = argv[++i];
@@ -344,6 +399,7 @@ int main(int argc, char** argv) {
     else if (!strcmp(argv[i], "--write")) write = 1;
     else if (!strcmp(argv[i], "--no-turn")) s.no_turn = 1;
     else if (!strcmp(argv[i], "--naive")) naive = 1;
+    else if (!strcmp(argv[i], "--intent")) intent = 1;
     else if (argv[i][0] == '-') return usage();
     else if (source.empty()) source = argv[i];
     else more.push_back(argv[i]);
@@ -354,7 +410,7 @@ int main(int argc, char** argv) {
     if (goal == "all" || goal == kArg[g]) goals.push_back(static_cast<Goal>(g));
   }
   if (goals.empty()) return usage();
-  if (source.empty() || s.max_states < 1 || (!more.empty() && !naive)) return usage();
+  if (source.empty() || s.max_states < 1 || (!more.empty() && !naive && !intent)) return usage();
   if (runtime.empty()) runtime = sr_build_runtime(argv[0]);
   if (sr_open(runtime, 0, 1) != 0) {
     fprintf(stderr, "tg_stagesolve: cannot open the engine on the runtime tree %s\n", runtime.c_str());
@@ -366,22 +422,56 @@ int main(int argc, char** argv) {
     sr_close();
     return 2;
   }
-  sr_compile_folder(source, 0, &err);  // other stages: best effort
+  compile_folder_once(source);
   if (naive) {
-    int solved = naive_play(s.world, s.stage) > 0;
+    // Stages that state their intent get the full set of runs; the others (not yet
+    // reworked) only the short one, and are named so that nobody takes them for checked.
+    int solved = 0;
+    more.insert(more.begin(), source);
     for (const std::string& other : more) {
       int w = -1, n = -1;
-      if (sr_compile(other, &w, &n, &err) != 0) {
+      static StageData st;
+      if (sr_read_stage(other, &st, &err) != 0 || sr_compile(other, &w, &n, &err) != 0) {
         fprintf(stderr, "tg_stagesolve: %s\n", err.c_str());
         sr_close();
         return 2;
       }
-      sr_compile_folder(other, 0, &err);
-      solved += naive_play(w, n) > 0;
+      compile_folder_once(other);
+      if (!st.has_intent) printf("# %d-%d: no intent stated, short naive runs only\n", w, n);
+      solved += naive_play(w, n, st.has_intent) > 0;
     }
     sr_close();
-    printf("naive play clears %d of %zu stages\n", solved, more.size() + 1);
+    printf("naive play clears %d of %zu stages\n", solved, more.size());
     return solved == 0 ? 0 : 1;
+  }
+
+  if (intent) {
+    int failed = 0, checked = 0;
+    more.insert(more.begin(), source);
+    for (const std::string& one : more) {
+      static StageData st;
+      s.world = s.stage = -1;
+      if (sr_read_stage(one, &st, &err) != 0) {
+        fprintf(stderr, "tg_stagesolve: %s\n", err.c_str());
+        sr_close();
+        return 2;
+      }
+      if (!st.has_intent) {
+        printf("# %s: no intent stated, not checked\n", one.c_str());
+        continue;
+      }
+      if (sr_compile(one, &s.world, &s.stage, &err) != 0) {
+        fprintf(stderr, "tg_stagesolve: %s\n", err.c_str());
+        sr_close();
+        return 2;
+      }
+      compile_folder_once(one);
+      checked++;
+      failed += check_intent(s, st) ? 0 : 1;
+    }
+    sr_close();
+    printf("intent: %d of %d stages checked fall short\n", failed, checked);
+    return failed == 0 ? 0 : 1;
   }
 
   int status = 0;
@@ -401,17 +491,18 @@ int main(int argc, char** argv) {
       continue;
     }
     // Played once more from the start, as the checker will play it.
-    SrResult r = sr_play(s.world, s.stage, f.codes);
+    SrEvents ev;
+    SrResult r = sr_play_events(s.world, s.stage, f.codes, &ev);
     if (!r.cleared) {
       fprintf(stderr, "# %s: the run found does not clear when played again (%ld states)\n", kGoalName[g], states);
       status = 1;
       continue;
     }
     const std::string script = sr_format_script(f.codes);
-    char head[256];
-    snprintf(head, sizeof head, "# %s: time %02d:%02d:%02d, %d turn%s%s (%ld states, %.1f s)", kGoalName[g],
+    char head[512];
+    snprintf(head, sizeof head, "# %s: time %02d:%02d:%02d, %d turn%s%s (%ld states, %.1f s), events %s", kGoalName[g],
              (r.clear_time / 10000) % 100, (r.clear_time / 100) % 100, r.clear_time % 100, r.rotations, r.rotations == 1 ? "" : "s",
-             r.secret ? ", secret caught" : "", states, secs);
+             r.secret ? ", secret caught" : "", states, secs, sr_events_text(ev).c_str());
     printf("%s\n%s\n", head, script.c_str());
     fflush(stdout);
     keys += std::string(head) + "\n" + script + "\n";
