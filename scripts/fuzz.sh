@@ -12,7 +12,7 @@ cd "$(dirname "$0")/.."
 ROOT=$PWD
 SECONDS_EACH=${1:-180}
 JOBS=${FUZZ_JOBS:-1}
-TARGETS=${FUZZ_TARGETS:-"config worksav target stage replay debugtxt picture sound"}
+TARGETS=${FUZZ_TARGETS:-"config worksav target stage replay debugtxt picture sound runcode"}
 
 scripts/deps.sh clang libclang-rt-14-dev >/dev/null
 if [ ! -d build/runtime/data ]; then  # the stage data the targets play on
