@@ -92,4 +92,10 @@ int SaveGameFlag2(const char* path);
 int SaveFile(const char* path, const void* data, int len);
 int LoadFile(const char* path, void* buf, int len);
 int LoadFilePart(const char* path, void* buf, int len);  // bytes read, or -1 (not opened)
+// Opens path for reading without waiting on a FIFO or a device: the descriptor of a
+// regular file, -1 when it cannot be opened (errno set), or FILE_NOT_REGULAR for a
+// FIFO, a device, a folder or a socket (nothing is left open). The loads above use
+// it and say in one line when they refuse such a file.
+enum { FILE_NOT_REGULAR = -2 };
+int OpenRegularFile(const char* path);
 int GetConfig(const char* path, const char* key);

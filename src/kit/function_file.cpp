@@ -3,10 +3,14 @@
 //
 // Saving: the data goes to a temporary file in the target's folder, is flushed to
 // the disk and then renamed over the target, so a crash or a power loss never
-// leaves a torn file. Where the folder does not allow that (no temporary file can
+// leaves a torn file. Each save makes a temporary file of its own (process id and
+// a counter in the name, created exclusively), so the game and the settings command
+// saving the same file at once never write into or rename each other's. Where the folder does not allow that (no temporary file can
 // be made, or the disk is full) the target is written in place. A file the
 // user made read-only is never replaced, and a symbolic link is written through to
-// its target rather than replaced by a plain file. Every failed save says so on
+// its target rather than replaced by a plain file. A FIFO, a socket or a folder in
+// a file's place is neither read nor written (opening one could wait forever); a
+// character device is written in place. Every failed save says so on
 // standard error with the path and the reason — the one thing the program reports
 // besides a failed video mode, because a lost save must not go unnoticed.
 #include "kit/function.h"
@@ -27,21 +31,48 @@
 int32_t gameflag[GAMEFLAG_SIZE];
 int32_t gameflag2[GAMEFLAG_SIZE];
 
-enum { PATH_MAX_LEN = 1024, MAX_LINKS = 40 };
+enum { PATH_MAX_LEN = 1024, MAX_LINKS = 40, TMP_TRIES = 64 };
+
+int OpenRegularFile(const char* path) {
+  const int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return -1;
+  struct stat st;
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    close(fd);
+    return FILE_NOT_REGULAR;
+  }
+  return fd;
+}
+
+static void report_not_regular(const char* path) {
+  fprintf(stderr, "tumblegate: %s is not a regular file; not read\n", path);
+}
 
 int LoadFilePart(const char* path, void* buf, int len) {
-  FILE* f = fopen(path, "rb");
-  if (!f) return -1;
-  size_t got = 0;
-  if (len > 0) got = fread(buf, 1, static_cast<size_t>(len), f);  // a short file leaves the rest as it was
-  fclose(f);
-  return static_cast<int>(got);
+  const int fd = OpenRegularFile(path);
+  if (fd == FILE_NOT_REGULAR) report_not_regular(path);
+  if (fd < 0) return -1;
+  // A short file leaves the rest of buf as it was.
+  char* p = static_cast<char*>(buf);
+  int got = 0;
+  while (got < len) {
+    const ssize_t n = read(fd, p + got, static_cast<size_t>(len - got));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    got += static_cast<int>(n);
+  }
+  close(fd);
+  return got;
 }
 
 int LoadFile(const char* path, void* buf, int len) { return LoadFilePart(path, buf, len) < 0 ? -1 : 0; }
 
+// Not an errno value: the save found a FIFO, a socket or a folder in the file's place.
+enum { SAVE_NOT_REGULAR = -1 };
+
 static void report_failed_save(const char* path, int err) {
-  fprintf(stderr, "tumblegate: could not save %s: %s\n", path, strerror(err));
+  fprintf(stderr, "tumblegate: could not save %s: %s\n", path,
+          err == SAVE_NOT_REGULAR ? "not a regular file" : strerror(err));
 }
 
 // Follows symbolic links from path to the file they finally name (which need not
@@ -99,10 +130,16 @@ static void sync_folder(const char* file) {
 // value (the temporary file is gone again); *made tells whether it could be made.
 static int save_replacing(const char* target, const void* data, int len, int keepMode, bool* made) {
   *made = false;
+  static unsigned s_counter;  // tells this process's temporary files apart
   char tmp[PATH_MAX_LEN];
-  if (snprintf(tmp, sizeof tmp, "%s.tmp", target) >= PATH_MAX_LEN) return ENAMETOOLONG;
-  int fd = open(tmp, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW, 0666);
-  if (fd < 0) return errno;
+  int fd = -1;
+  for (int tries = 0; fd < 0 && tries < TMP_TRIES; tries++) {
+    if (snprintf(tmp, sizeof tmp, "%s.%ld.%u.tmp", target, static_cast<long>(getpid()), s_counter++) >= PATH_MAX_LEN)
+      return ENAMETOOLONG;
+    fd = open(tmp, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0 && errno != EEXIST) return errno;  // a leftover of a killed run is passed by
+  }
+  if (fd < 0) return EEXIST;
   *made = true;
   int err = write_all(fd, data, len);
   if (!err && keepMode >= 0 && fchmod(fd, static_cast<mode_t>(keepMode)) != 0) err = errno;
@@ -119,11 +156,15 @@ static int save_replacing(const char* target, const void* data, int len, int kee
 
 // Writes target where it is: its folder entry, links and permissions stay.
 static int save_in_place(const char* target, const void* data, int len) {
-  int fd = open(target, O_WRONLY | O_CREAT, 0666);
-  if (fd < 0) return errno;
-  int err = write_all(fd, data, len);
+  int fd = open(target, O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
+  if (fd < 0) return errno == ENXIO ? SAVE_NOT_REGULAR : errno;  // ENXIO: a FIFO nobody reads
   struct stat st;
-  if (!err && fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+  if (fstat(fd, &st) != 0 || !(S_ISREG(st.st_mode) || S_ISCHR(st.st_mode))) {
+    close(fd);
+    return SAVE_NOT_REGULAR;
+  }
+  int err = write_all(fd, data, len);
+  if (!err && S_ISREG(st.st_mode)) {
     if (ftruncate(fd, len) != 0) err = errno;
     if (!err && fsync(fd) != 0) err = errno;
   }
@@ -149,6 +190,8 @@ int SaveFile(const char* path, const void* data, int len) {
     const bool exists = stat(target, &st) == 0;
     if (exists && S_ISREG(st.st_mode) && ((st.st_mode & 0222) == 0 || access(target, W_OK) != 0)) {
       err = EACCES;  // made read-only: not ours to replace
+    } else if (exists && !S_ISREG(st.st_mode) && !S_ISCHR(st.st_mode)) {
+      err = SAVE_NOT_REGULAR;  // a FIFO, a socket or a folder: not written, not replaced
     } else if (exists && (!S_ISREG(st.st_mode) || st.st_nlink > 1)) {
       err = save_in_place(target, data, len);  // a device, or a file with other names
     } else {
@@ -227,8 +270,13 @@ int SaveGameFlag2(const char* path) {
 // digits right after its first '=' are the value; anything else gives 0. Values past
 // the 32-bit range stop growing at INT32_MAX.
 int GetConfig(const char* path, const char* key) {
-  FILE* f = fopen(path, "r");
-  if (!f) return 0;
+  const int fd = OpenRegularFile(path);
+  if (fd == FILE_NOT_REGULAR) report_not_regular(path);
+  FILE* f = fd < 0 ? nullptr : fdopen(fd, "r");
+  if (!f) {
+    if (fd >= 0) close(fd);
+    return 0;
+  }
   char line[256];
   int result = 0;
   while (fgets(line, sizeof line, f)) {

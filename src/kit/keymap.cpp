@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 #include <strings.h>
+#include <unistd.h>
 
 #include <cctype>
 #include <cstdio>
@@ -103,27 +104,47 @@ int KeyMapParseLine(const char* line, int* code, int* key, const char** why) {
   return 1;
 }
 
+bool KeyMapNextLine(FILE* f, std::string* line, size_t max, size_t* len) {
+  line->clear();
+  *len = 0;
+  int c;
+  while ((c = getc(f)) != EOF && c != '\n') {
+    if (*len < max) line->push_back(static_cast<char>(c));
+    (*len)++;
+  }
+  return c != EOF || *len > 0;
+}
+
 int KeyMapRead(const char* path, int32_t (*table)[2], int report) {
-  FILE* f = fopen(path, "r");
-  if (!f) return -1;
-  char line[256];
-  int lineNo = 0, count = 0;
-  while (fgets(line, sizeof line, f)) {
+  const int fd = OpenRegularFile(path);
+  if (fd == FILE_NOT_REGULAR) fprintf(stderr, "%s: not a regular file; not read\n", path);
+  FILE* f = fd < 0 ? nullptr : fdopen(fd, "r");
+  if (!f) {
+    if (fd >= 0) close(fd);
+    return -1;
+  }
+  enum { LINE_MAX_BYTES = 255 };
+  std::string line;
+  size_t len;
+  int lineNo = 0, count = 0, skipped = 0;
+  while (KeyMapNextLine(f, &line, LINE_MAX_BYTES, &len)) {
     lineNo++;
     const char* why = nullptr;
     int code = 0, key = 0, r;
-    if (!strchr(line, '\n') && !feof(f)) {
-      int c;
-      while ((c = fgetc(f)) != EOF && c != '\n') {}
+    if (len > LINE_MAX_BYTES) {
       r = -1;
       why = "line too long";
+    } else if (line.find('\0') != std::string::npos) {
+      r = -1;
+      why = "a NUL byte in the line";
     } else {
-      r = KeyMapParseLine(line, &code, &key, &why);
+      r = KeyMapParseLine(line.c_str(), &code, &key, &why);
     }
     if (r == 0) continue;
     if (r > 0 && count == KEYMAP_MAX) { r = -1; why = "too many keys"; }
     if (r < 0) {
-      if (report) fprintf(stderr, "%s:%d: %s; line skipped\n", path, lineNo, why);
+      if (report && skipped < KEYMAP_REPORTED) fprintf(stderr, "%s:%d: %s; line skipped\n", path, lineNo, why);
+      skipped++;
       continue;
     }
     table[count][0] = code;
@@ -131,5 +152,7 @@ int KeyMapRead(const char* path, int32_t (*table)[2], int report) {
     count++;
   }
   fclose(f);
+  if (report && skipped > KEYMAP_REPORTED)
+    fprintf(stderr, "%s: %d more lines skipped (%d in all)\n", path, skipped - KEYMAP_REPORTED, skipped);
   return count;
 }

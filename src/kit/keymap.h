@@ -6,6 +6,8 @@
 // sampling in function_input.cpp.
 #pragma once
 #include <cstdint>
+#include <cstdio>
+#include <string>
 
 enum { KEYMAP_MAX = 128 };
 
@@ -20,9 +22,17 @@ const char* SysKeyName(int sk);         // key name of a SysKey of the built-in 
 int KeyMapParseLine(const char* line, int* code, int* key, const char** why);
 
 // Reads the usable lines of keys.conf at path into table ({SDL key number, key index},
-// KEYMAP_MAX rows); bad lines are skipped, and told on standard error when report is
-// set. Returns the number of rows, or -1 when the file cannot be opened.
+// KEYMAP_MAX rows); bad lines (a NUL byte in one is a bad line, its neighbours stay
+// whole) are skipped, and when report is set the first KEYMAP_REPORTED of them are
+// told on standard error, then their count. Returns the number of rows, or -1 when
+// the file cannot be opened; a FIFO, a device or a folder at path is not opened
+// (nothing waits on it) and is told in one line.
+enum { KEYMAP_REPORTED = 5 };
 int KeyMapRead(const char* path, int32_t (*table)[2], int report);
+// Reads the next line of f into *line without its newline, NUL bytes and all, at
+// most max bytes of it (the rest of a longer line is passed over); *len is the whole
+// line's length. False at the end of the file.
+bool KeyMapNextLine(FILE* f, std::string* line, size_t max, size_t* len);
 // Makes keys.conf at path the keyboard table in use (KeyInit does, once per run,
 // desktop build), bad lines reported; without the file, or without one usable line,
 // the built-in table stays in use.

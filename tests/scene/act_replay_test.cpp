@@ -229,7 +229,7 @@ TEST(ActReplay, ABlockedTemporaryFileIsWrittenInPlace) {
   WriteSuspend(1, 12);
   std::vector<int32_t> old(36000, 7);
   WriteFileBytes("replay/1/replay_data_w_12.dat", old.data(), old.size() * 4);
-  ASSERT_EQ(mkdir("replay/1/replay_data_w_12.dat.tmp", 0755), 0);  // blocks the temporary file
+  ASSERT_EQ(mkdir("replay/1/replay_data_w_12.dat.tmp", 0755), 0);  // a folder in the way of a temporary name
   std::vector<int32_t> oldRecord(1024, 5);
   WriteFileBytes("save/item_wk.sav", oldRecord.data(), oldRecord.size() * 4);
   ASSERT_EQ(mkdir("save/item_wk.sav.tmp", 0755), 0);

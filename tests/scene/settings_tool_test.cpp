@@ -2,6 +2,8 @@
 // (save/config, keys.conf) is what the game then reads and obeys, and it refuses
 // to touch a save/config that is not a game config.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -16,6 +18,12 @@
 
 #if defined(TG_SETTINGS_TOOL) && !defined(TG_GP2X)
 namespace {
+
+int CountLines(const std::string& s) {
+  int n = 0;
+  for (char c : s) n += c == '\n';
+  return n;
+}
 
 // Highest the player rises on a flat floor while `key` is held on frames 10-11.
 int RiseWithKey(const char* key) {
@@ -99,14 +107,95 @@ TEST(SettingsTool, RefusesBadRequestsAndForeignFiles) {
   EXPECT_EQ(ReadFileBytes("save/config"), before);
   EXPECT_EQ(ReadFileBytes("keys.conf").size(), 0u);
 
-  // A save/config of another size is not the game's: every command refuses it.
-  std::string shortFile(100, 'x');
-  WriteFileBytes("save/config", shortFile.data(), shortFile.size());
-  std::string out;
-  EXPECT_EQ(Settings("set volume 10", &out), 1);
-  EXPECT_NE(out.find("is not a Tumblegate config"), std::string::npos) << out;
-  EXPECT_EQ(Settings("show"), 1);
-  EXPECT_EQ(ReadFileBytes("save/config").size(), 100u);
+}
+
+// A torn (short) save/config is read as the game reads it, its entries over the
+// defaults, and written back whole; a longer file, a folder or a FIFO in its place
+// is refused, named for what it is, and left as it was.
+TEST(SettingsTool, TornConfigIsReadAsTheGameReadsItForeignOnesAreRefused) {
+  struct {
+    const char* name;
+    void (*make)();
+    int status;
+    const char* said;
+  } cases[] = {
+    {"torn", [] {
+       std::vector<char> b = ReadFileBytes("save/config");
+       b.resize(4 * (GF_VOLUME + 1));
+       WriteFileBytes("save/config", b.data(), b.size());
+     }, 0, "world = 2"},
+    {"too long", [] {
+       std::vector<char> b = ReadFileBytes("save/config");
+       b.resize(5000);
+       WriteFileBytes("save/config", b.data(), b.size());
+     }, 1, "save/config is not a Tumblegate config (5000 bytes, a config has 4096)"},
+    {"folder", [] { ASSERT_EQ(remove("save/config"), 0); ASSERT_EQ(mkdir("save/config", 0755), 0); },
+     1, "save/config is a folder, not a Tumblegate config; nothing changed"},
+    {"FIFO", [] { ASSERT_EQ(remove("save/config"), 0); ASSERT_EQ(mkfifo("save/config", 0644), 0); },
+     1, "save/config is not a regular file, not a Tumblegate config"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestDir dir(false);
+    ASSERT_EQ(Settings("set volume 90"), 0);
+    c.make();
+    struct stat before;
+    ASSERT_EQ(lstat("save/config", &before), 0);
+    std::string out;
+    EXPECT_EQ(Settings("set world 2", &out), c.status) << out;
+    EXPECT_NE(out.find(c.said), std::string::npos) << out;
+    if (c.status != 0) {
+      EXPECT_EQ(CountLines(out), 1) << out;
+    }
+    struct stat after;
+    ASSERT_EQ(lstat("save/config", &after), 0);
+    if (c.status != 0) {
+      EXPECT_EQ(after.st_mode, before.st_mode);
+      EXPECT_EQ(after.st_size, before.st_size);
+      continue;
+    }
+    // Written back whole: the torn file's volume kept, the lost entries the defaults.
+    std::vector<char> bytes = ReadFileBytes("save/config");
+    ASSERT_EQ(bytes.size(), 4096u);
+    const int32_t* flags = reinterpret_cast<const int32_t*>(bytes.data());
+    EXPECT_EQ(flags[GF_VOLUME], 90);
+    EXPECT_EQ(flags[GF_WORLD], 1);
+    EXPECT_EQ(flags[GF_FEWEST_ROT + 1], 99);
+  }
+}
+
+// keys.conf with NUL bytes keeps every line through a map (the line holding the
+// NUL is the game's bad line, kept as it was); a FIFO or a device in its place is
+// shown as the built-in keys at once and refused by map in one line.
+TEST(SettingsTool, HostileKeysFilesAreKeptOrRefused) {
+  struct {
+    const char* name;
+    std::string text;  // keys.conf's bytes; empty: make() places something else
+    void (*make)();
+    int status;
+    const char* said;
+  } cases[] = {
+    {"NUL mid-line", std::string("w = up\0junk\na = left\nd = right\n", 31), nullptr, 0, "s = game key 4"},
+    {"NUL first", std::string("\0abc\nw = up\n", 12), nullptr, 0, "s = game key 4"},
+    {"FIFO", "", [] { ASSERT_EQ(mkfifo("keys.conf", 0644), 0); }, 1, "keys.conf is not a regular file; nothing changed"},
+    {"link to /dev/zero", "", [] { ASSERT_EQ(symlink("/dev/zero", "keys.conf"), 0); }, 1,
+     "keys.conf is not a regular file; nothing changed"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestDir dir(false);
+    if (c.make) c.make();
+    else WriteFileBytes("keys.conf", c.text.data(), c.text.size());
+    std::string out;
+    EXPECT_EQ(Settings("keys", &out), 0) << out;
+    EXPECT_NE(out.find(c.make ? "Keyboard (built in;" : "Keyboard (keys.conf;"), std::string::npos) << out;
+    EXPECT_EQ(Settings("map s down", &out), c.status) << out;
+    EXPECT_NE(out.find(c.said), std::string::npos) << out;
+    EXPECT_EQ(CountLines(out), 1) << out;
+    if (c.make) continue;
+    const std::vector<char> bytes = ReadFileBytes("keys.conf");
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), c.text + "s = down\n");
+  }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
@@ -99,6 +100,25 @@ TEST(Shell, ATornConfigKeepsWhatItHoldsAndDefaultsTheRest) {
 }
 
 #ifndef TG_GP2X
+// A FIFO in place of save/config is neither waited on at start-up nor at the exit:
+// each refusal is one line, and the FIFO stays as it was.
+TEST(Shell, AFifoInPlaceOfTheConfigIsRefusedNotWaitedOn) {
+  TestDir dir;
+  remove("save/config");
+  ASSERT_EQ(mkfifo("save/config", 0644), 0);
+  alarm(60);  // a program that waits fails the test instead of hanging it
+  testing::internal::CaptureStderr();
+  const int rc = RunProgram(kQuit, -1);
+  const std::string err = testing::internal::GetCapturedStderr();
+  alarm(0);
+  EXPECT_EQ(rc, 0);
+  EXPECT_NE(err.find("tumblegate: save/config is not a regular file; not read\n"), std::string::npos) << err;
+  EXPECT_NE(err.find("tumblegate: could not save save/config: not a regular file\n"), std::string::npos) << err;
+  struct stat st;
+  ASSERT_EQ(lstat("save/config", &st), 0);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode));
+}
+
 TEST(Shell, WindowCloseInTheFirstFrameStillSaves) {
   TestDir dir;
   EXPECT_EQ(RunProgram({}, 1), 0);

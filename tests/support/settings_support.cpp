@@ -6,7 +6,8 @@
 
 int Settings(const std::string& args, std::string* out) {
 #ifdef TG_SETTINGS_TOOL
-  const std::string cmd = "TUMBLEGATE_HOME=. " TG_SETTINGS_TOOL " " + args + " 2>&1";
+  // timeout: a command waiting on a FIFO fails the test instead of hanging it.
+  const std::string cmd = "TUMBLEGATE_HOME=. timeout 20 " TG_SETTINGS_TOOL " " + args + " 2>&1";
   FILE* p = popen(cmd.c_str(), "r");
   if (!p) return -1;
   std::string text;

@@ -1,16 +1,30 @@
 // Flag tables, raw files, the key file and the integer trigonometry.
+#include <dirent.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "kit/dconv.h"
 #include "kit/function.h"
 #include "support/harness.h"
 
 namespace {
+
+// Names in a folder other than the given one: temporary files left behind.
+std::vector<std::string> OtherNames(const char* dir, const char* keep) {
+  std::vector<std::string> names;
+  DIR* d = opendir(dir);
+  while (dirent* e = d ? readdir(d) : nullptr)
+    if (strcmp(e->d_name, ".") && strcmp(e->d_name, "..") && strcmp(e->d_name, keep)) names.push_back(e->d_name);
+  if (d) closedir(d);
+  return names;
+}
 
 TEST(Files, ShortLongAndMissingFlagFiles) {
   TestDir dir(false);
@@ -54,7 +68,7 @@ TEST(Files, SavesAreWholeAndMissingFoldersFail) {
   auto bytes = ReadFileBytes("save/x.bin");
   ASSERT_EQ(bytes.size(), 12u);
   EXPECT_EQ(bytes[4], static_cast<char>(0xFE));  // -2 little-endian
-  EXPECT_NE(stat("save/x.bin.tmp", &st), 0) << "temporary file left behind";
+  EXPECT_EQ(OtherNames("save", "x.bin"), std::vector<std::string>()) << "temporary file left behind";
 
   int32_t buf[4] = {9, 9, 9, 9};
   EXPECT_EQ(LoadFile("save/x.bin", buf, sizeof buf), 0);
@@ -63,6 +77,38 @@ TEST(Files, SavesAreWholeAndMissingFoldersFail) {
   char one;
   EXPECT_EQ(LoadFile("save/x.bin", &one, 1), 0);
   EXPECT_EQ(LoadFile("save/none", &one, 1), -1);
+}
+
+// Two processes saving the same table at once (the game and the settings command)
+// each write a temporary file of their own: every save succeeds, a reader only ever
+// sees one writer's whole table, and no temporary file is left.
+TEST(Files, TwoWritersAtOnceNeverTearOrFail) {
+  TestDir dir(false);
+  enum { SAVES = 300 };
+  pid_t kids[2];
+  for (int w = 0; w < 2; w++) {
+    kids[w] = fork();
+    ASSERT_GE(kids[w], 0);
+    if (kids[w] == 0) {
+      std::vector<int32_t> table(GAMEFLAG_SIZE, w ? 0x22222222 : 0x11111111);
+      int failed = 0;
+      for (int i = 0; i < SAVES; i++) failed += SaveFile("save/config", table.data(), GAMEFLAG_SIZE * 4) != 0;
+      _exit(failed > 255 ? 255 : failed);
+    }
+  }
+  int torn = 0, running = 2, status[2] = {0, 0};
+  while (running > 0) {
+    std::vector<char> b = ReadFileBytes("save/config");
+    if (!b.empty() && (b.size() != GAMEFLAG_SIZE * 4u || memcmp(b.data(), b.data() + 4, b.size() - 4) != 0)) torn++;
+    for (int w = 0; w < 2; w++)
+      if (kids[w] && waitpid(kids[w], &status[w], WNOHANG) == kids[w]) {
+        kids[w] = 0;
+        running--;
+      }
+  }
+  for (int w = 0; w < 2; w++) EXPECT_EQ(WEXITSTATUS(status[w]), 0) << "saves failed in writer " << w;
+  EXPECT_EQ(torn, 0) << "reads of a torn or mixed table";
+  EXPECT_EQ(OtherNames("save", "config"), std::vector<std::string>());
 }
 
 TEST(Files, KeyFileRules) {

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <string>
 
@@ -85,6 +87,61 @@ TEST(KeyMap, WithoutAUsableLineTheBuiltInKeysStay) {
   KeyInput();
   EXPECT_EQ(IsPressKey(KEY_A), 1);
   Release();
+}
+
+// The game key a keyboard key feeds now (-1 none), by its name; null: the Z key
+// of the built-in table.
+int KeyFed(const char* name) {
+  ScriptDevices* dev = ScriptDevicesNow();
+  const int code = name ? KeyCodeFromName(name) : 0;
+  if (name) dev->code[code] = 1;
+  else dev->key[SK_Z] = 1;
+  KeyInput();
+  dev->code[code] = 0;
+  dev->key[SK_Z] = 0;
+  for (int k = 0; k < KEY_COUNT; k++)
+    if (IsPressKey(k)) return k;
+  return -1;
+}
+
+// A NUL byte spoils only its own line; thousands of bad lines are told as the first
+// few and a count; a FIFO or a device in the file's place is refused in one line
+// at once instead of waiting on it or reading it forever.
+TEST(KeyMap, HostileFilesCostOnlyTheirOwnLines) {
+  std::string manyBad;
+  for (int i = 0; i < 20000; i++) manyBad += "no such line\n";
+  manyBad += "w = up\n";
+  struct {
+    const char* name;
+    std::string text;        // keys.conf's bytes; empty: make() places something else
+    void (*make)();
+    const char* key; int fed;
+    const char* said; int lines;
+  } cases[] = {
+    {"NUL first", std::string("\0abc\nw = up\n", 12), nullptr, "w", KEY_UP, "keys.conf:1: a NUL byte", 1},
+    {"NUL mid-line", std::string("w = up\0junk\na = left\n", 21), nullptr, "a", KEY_LEFT,
+     "keys.conf:1: a NUL byte", 1},
+    {"many bad lines", manyBad, nullptr, "w", KEY_UP, "keys.conf: 19995 more lines skipped (20000 in all)",
+     KEYMAP_REPORTED + 1},
+    {"link to /dev/zero", "", [] { ASSERT_EQ(symlink("/dev/zero", "keys.conf"), 0); }, nullptr, KEY_A,
+     "keys.conf: not a regular file", 1},
+    {"FIFO", "", [] { ASSERT_EQ(mkfifo("keys.conf", 0644), 0); }, nullptr, KEY_A, "keys.conf: not a regular file", 1},
+    {"folder", "", [] { ASSERT_EQ(mkdir("keys.conf", 0755), 0); }, nullptr, KEY_A, "keys.conf: not a regular file", 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestDir dir(false);
+    if (c.make) c.make();
+    else WriteFileBytes("keys.conf", c.text.data(), c.text.size());
+    alarm(20);  // a read that waits fails the test instead of hanging it
+    const std::string err = InitKit();
+    alarm(0);
+    EXPECT_EQ(KeyFed(c.key), c.fed);
+    EXPECT_NE(err.find(c.said), std::string::npos) << err;
+    EXPECT_EQ(CountLines(err), c.lines) << err;
+    EXPECT_EQ(err.find("too long"), std::string::npos) << err;
+    Release();
+  }
 }
 
 TEST(KeyMap, GameKeyNamesAndNumbers) {

@@ -232,6 +232,10 @@ TEST(StageFormat, BadSourceReportsTheLine) {
       {"intent turns 2\nintent turns 3\nroom\n@\n", "line 2: intent turns given twice"},
       {"intent event secret after 2\nroom\n@\n", "line 1: 'intent event' takes an event name"},
       {"intent turns\nroom\n@\n", "line 1: 'intent' takes 'turns N'"},
+      // Positions near the 32-bit limit are refused, not wrapped into the grid.
+      {"room 2147483647 0\n@..\n", "line 1: room of 3 x 1 cells at column 2147483647, row 0 does not fit"},
+      {"room 0 2147483647\n@\n", "line 1: room of 1 x 1 cells at column 0, row 2147483647 does not fit"},
+      {"room 0 -1\n@\n", "line 1: room of 1 x 1 cells at column 0, row -1 does not fit"},
   };
   std::unique_ptr<StageData> st = NewStage();
   for (const auto& c : cases) {
@@ -256,6 +260,23 @@ TEST(StageFormat, BadSourceReportsTheLine) {
       << Text("err.txt");
   EXPECT_FALSE(Exists("d/1/1_1.map"));
   EXPECT_TRUE(Exists("d/1/1_2.map"));
+}
+
+// Sources are told apart by world and stage, whatever their numbers: world 1
+// stage 0 is not world 0 stage 1000, and the largest world number compiles.
+TEST(StageFormat, CompilerTellsLargeWorldNumbersApart) {
+  TestDir dir(false);
+  ASSERT_EQ(0, system("mkdir -p s/0 s/1 s/2147483647"));
+  const std::string good = "room\n@\n";
+  for (const char* p : {"s/1/0.txt", "s/0/1000.txt", "s/2147483647/1.txt", "s/2147483647/2.txt"})
+    WriteFileBytes(p, good.data(), good.size());
+  ASSERT_NE(nullptr, freopen("err.txt", "w", stderr));
+  const int rc = RunTool(sf_compile_main, {"stagec", "--data", "d", "s/1/0.txt", "s/0/1000.txt",
+                                           "s/2147483647/1.txt", "s/2147483647/2.txt"});
+  fflush(stderr);
+  EXPECT_EQ(0, rc) << Text("err.txt");
+  for (const char* p : {"d/1/1_0.map", "d/0/1_1000.map", "d/2147483647/1_1.map", "d/2147483647/1_2.map"})
+    EXPECT_TRUE(Exists(p)) << p;
 }
 
 // The decompiler refuses data the format has no place for instead of losing it.

@@ -12,7 +12,8 @@
 //                                          or "none" to take the key out of keys.conf
 //   tumblegate-settings run export|import  run codes (settings_run.cpp)
 //
-// The game folder is $TUMBLEGATE_HOME, else ${XDG_DATA_HOME:-$HOME/.local/share}/tumblegate.
+// The game folder is $TUMBLEGATE_HOME, else ${XDG_DATA_HOME:-$HOME/.local/share}/tumblegate
+// (a relative XDG_DATA_HOME is ignored).
 // Exit status: 0 done, 1 refused (the folder's save/config is not a game config, or
 // the change could not be written), 2 usage error.
 #include <strings.h>
@@ -38,6 +39,7 @@ const char kConfig[] = "save/config";
 const char kKeys[] = "keys.conf";
 const int kDefaultTime = 1105959;   // the best time of a stage never cleared
 const int kNoTurns = 99;            // fewest rotations of a stage never cleared
+const off_t kKeysMaxBytes = 1 << 20;  // a keys.conf the map command rewrites
 
 std::string g_folder;
 
@@ -64,26 +66,37 @@ bool make_dirs(const std::string& path) {
   return true;
 }
 
+// The game folder, chosen as the launcher chooses it: $TUMBLEGATE_HOME, else
+// $XDG_DATA_HOME/tumblegate when that is an absolute path (a relative one is
+// ignored, as the XDG rules say), else $HOME/.local/share/tumblegate. Empty when
+// none of them gives a folder (no HOME): the caller says so.
 std::string game_folder() {
   if (const char* h = getenv("TUMBLEGATE_HOME"); h && *h) return h;
-  if (const char* x = getenv("XDG_DATA_HOME"); x && *x) return std::string(x) + "/tumblegate";
+  if (const char* x = getenv("XDG_DATA_HOME"); x && x[0] == '/') return std::string(x) + "/tumblegate";
   const char* home = getenv("HOME");
-  return std::string(home && *home ? home : ".") + "/.local/share/tumblegate";
+  return home && *home ? std::string(home) + "/.local/share/tumblegate" : std::string();
 }
 
-// Loads save/config, or the game's defaults when there is none. False (with a
-// message) when the file there is not a game config: then nothing is touched.
+// Loads save/config as the game does: the stored entries over the game's defaults,
+// so a short (torn) file keeps its entries and is written back whole. False (with
+// a message) when the file there is not a game config: then nothing is touched.
 bool load_config() {
   struct stat st;
   if (stat(kConfig, &st) != 0) {
     main_init_config();  // the file fails to open: the game's own defaults
     return true;
   }
-  if (!S_ISREG(st.st_mode) || st.st_size != static_cast<off_t>(sizeof gameflag) || LoadGameFlag(kConfig) != 0) {
+  if (!S_ISREG(st.st_mode)) {
+    fprintf(stderr, "tumblegate-settings: %s/%s is %s, not a Tumblegate config; nothing changed\n", g_folder.c_str(),
+            kConfig, S_ISDIR(st.st_mode) ? "a folder" : "not a regular file");
+    return false;
+  }
+  if (st.st_size > static_cast<off_t>(sizeof gameflag)) {
     fprintf(stderr, "tumblegate-settings: %s/%s is not a Tumblegate config (%lld bytes, a config has %zu); nothing changed\n",
             g_folder.c_str(), kConfig, static_cast<long long>(st.st_size), sizeof gameflag);
     return false;
   }
+  main_init_config();
   return true;
 }
 
@@ -281,17 +294,24 @@ int cmd_map(const char* keyName, const char* target) {
     fprintf(stderr, "tumblegate-settings: \"%s\" is no game key (0-19, up left down right start select l r a b x y volup voldown click quit, or none)\n", target);
     return 2;
   }
+  // The lines are kept byte for byte (NUL bytes too) and written back as they were.
   std::vector<std::string> lines;
   bool fromFile = false;
-  if (FILE* f = fopen(kKeys, "r")) {
-    char buf[256];
+  const int fd = OpenRegularFile(kKeys);
+  struct stat st;
+  if (fd == FILE_NOT_REGULAR || (fd >= 0 && (fstat(fd, &st) != 0 || st.st_size > kKeysMaxBytes))) {
+    if (fd >= 0) close(fd);
+    fprintf(stderr, "tumblegate-settings: %s/%s is %s; nothing changed\n", g_folder.c_str(), kKeys,
+            fd >= 0 ? "over 1 MiB, not a keys file" : "not a regular file");
+    return 1;
+  }
+  if (FILE* f = fd >= 0 ? fdopen(fd, "r") : nullptr) {
     std::string line;
-    while (fgets(buf, sizeof buf, f)) {
-      line += buf;
-      if (line.back() == '\n') { lines.push_back(line); line.clear(); }
-    }
-    if (!line.empty()) lines.push_back(line + "\n");
+    size_t len;
+    while (KeyMapNextLine(f, &line, kKeysMaxBytes, &len)) lines.push_back(line + "\n");
     fclose(f);
+  } else if (fd >= 0) {
+    close(fd);
   }
   // While the game uses its built-in table (no file, or no usable line in it), the
   // table is written out first, so that the change adds to the keys the player has.
@@ -307,7 +327,7 @@ int cmd_map(const char* keyName, const char* target) {
   for (const std::string& l : lines) {
     int c, k;
     const char* why;
-    if (KeyMapParseLine(l.c_str(), &c, &k, &why) == 1 && c == code) {
+    if (l.find('\0') == std::string::npos && KeyMapParseLine(l.c_str(), &c, &k, &why) == 1 && c == code) {
       if (!placed && !remove) text += entry;
       placed = true;
       continue;
@@ -338,6 +358,11 @@ int main(int argc, char** argv) {
   if (!known) return usage();
 
   g_folder = game_folder();
+  if (g_folder.empty()) {
+    fprintf(stderr, "tumblegate-settings: HOME is not set and XDG_DATA_HOME is not an absolute path; "
+                    "set TUMBLEGATE_HOME to the game folder\n");
+    return 1;
+  }
   if (!make_dirs(g_folder + "/save") || chdir(g_folder.c_str()) != 0) {
     fprintf(stderr, "tumblegate-settings: cannot use the game folder %s\n", g_folder.c_str());
     return 1;

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -154,6 +155,7 @@ struct Section {
   int line;       // index of its first grid line
   int count;      // grid lines
   int col, row;   // room position
+  bool placed;    // the room line gave a position
   int layer;      // numeric layer
 };
 
@@ -218,16 +220,17 @@ int sf_parse(const std::string& text, StageData* st, std::string* err) {
       if (w.size() != 1) return fail(i, "'map' takes nothing after it");
       int n = 0;
       while (i + 1 + n < nlines && n < SF_ROWS) n++;
-      sections.push_back({0, i + 1, n, 0, 0, 0});
+      sections.push_back({0, i + 1, n, 0, 0, false, 0});
       if (n < SF_ROWS) return fail(nlines - 1, fmt("the map has %d rows, it needs %d", n, SF_ROWS));
       i += n;
     } else if (key == "room") {
-      Section s = {1, i + 1, 0, 0, -1, 0};
+      Section s = {1, i + 1, 0, 0, 0, false, 0};
       if (w.size() == 3) {
         int32_t c, r;
         if (!parse_int(w[1], &c) || !parse_int(w[2], &r)) return fail(i, "room position must be two numbers: column and row");
         s.col = c;
         s.row = r;
+        s.placed = true;
       } else if (w.size() != 1) {
         return fail(i, "'room' takes a column and a row, or nothing");
       }
@@ -241,7 +244,7 @@ int sf_parse(const std::string& text, StageData* st, std::string* err) {
       if (l < 0) return fail(i, "unknown layer '" + w[1] + "' (collision, decoration, items, snacks)");
       int n = 0;
       while (i + 1 + n < nlines && n < SF_ROWS) n++;
-      sections.push_back({2, i + 1, n, 0, 0, l});
+      sections.push_back({2, i + 1, n, 0, 0, false, l});
       if (n < SF_ROWS) return fail(nlines - 1, fmt("the layer has %d rows, it needs %d", n, SF_ROWS));
       i += n;
     } else if (key == "exit") {
@@ -363,8 +366,9 @@ int sf_parse(const std::string& text, StageData* st, std::string* err) {
       if (width != SF_FIELD && width != SF_COLS)
         return fail(s.line, fmt("map row has %d cells, rows need %d or %d", width, SF_FIELD, SF_COLS));
     } else {
-      if (row < 0) row = SF_ROWS - s.count;  // a room without position sits in the bottom-left corner
-      if (col < 0 || row < 0 || col + width > SF_COLS || row + s.count > SF_ROWS)
+      if (!s.placed) row = SF_ROWS - s.count;  // a room without position sits in the bottom-left corner
+      // In 64 bits: a position near the 32-bit limit must not wrap back into the grid.
+      if (col < 0 || row < 0 || (int64_t)col + width > SF_COLS || (int64_t)row + s.count > SF_ROWS)
         return fail(s.line - 1, fmt("room of %d x %d cells at column %d, row %d does not fit the %d x %d grid",
                                     width, s.count, col, row, SF_COLS, SF_ROWS));
     }
@@ -744,7 +748,7 @@ int sf_compile_main(int argc, char** argv) {
     return 2;
   }
   int32_t table[SF_TARGET_CELLS] = {0};
-  std::vector<int> seen;
+  std::vector<std::pair<int, int>> seen;  // (world, stage) of the sources so far
   StageData* st = (StageData*)malloc(sizeof(StageData));
   if (!st) return 1;
   int rc = 0;
@@ -757,8 +761,8 @@ int sf_compile_main(int argc, char** argv) {
       continue;
     }
     bool dup = false;
-    for (int k : seen) dup = dup || k == w * 1000 + n;
-    seen.push_back(w * 1000 + n);
+    for (const std::pair<int, int>& k : seen) dup = dup || (k.first == w && k.second == n);
+    seen.emplace_back(w, n);
     if (dup) {
       fprintf(stderr, "%s: world %d, stage %d given twice\n", src.c_str(), w, n);
       rc = 1;
