@@ -1,6 +1,6 @@
 // Stage runner: opens the game library once, headless, and plays the action stage
 // as a replay play-back whose frame codes come from the caller, with the run's
-// state saved and restored by copying the stage's global arrays.
+// state saved and restored through the stage's own state image.
 #include "stagerun.h"
 
 #include <dirent.h>
@@ -14,6 +14,7 @@
 #include <unordered_map>
 
 #include "act/act.h"
+#include "act/act_state.h"
 #include "kit/function.h"
 #include "kit/sys_script.h"
 #include "kit/util_snd.h"
@@ -58,25 +59,6 @@ std::string absolute(const std::string& p) {
   return std::string(getcwd(cwd, sizeof cwd) ? cwd : ".") + "/" + p;
 }
 
-// Every global the action stage changes during a run, except the maps (pooled) and
-// the replay buffer (the caller writes each frame's code just before it is played).
-struct Part { void* p; size_t bytes; };
-const Part kParts[] = {
-  {&sn, sizeof sn}, {&scene_exit, sizeof scene_exit}, {&stage, sizeof stage},
-  {demo, sizeof demo}, {&next_px, sizeof next_px}, {&next_py, sizeof next_py},
-  {play_time, sizeof play_time}, {map_data, sizeof map_data},
-  {player, sizeof player}, {pjumpf, sizeof pjumpf},
-  {&map_rot_info, sizeof map_rot_info}, {&Jump_counts, sizeof Jump_counts},
-  {&bak_alldrow, sizeof bak_alldrow}, {&d_x, sizeof d_x}, {&d_y, sizeof d_y},
-  {item, sizeof item}, {&one_event, sizeof one_event},
-  {enemy, sizeof enemy}, {&snack_count, sizeof snack_count},
-  {&all_snack_count, sizeof all_snack_count}, {&secretitemget, sizeof secretitemget},
-  {pshotf, sizeof pshotf}, {pshotf2, sizeof pshotf2},
-  {&replay_time, sizeof replay_time}, {&replay_time_MAX, sizeof replay_time_MAX},
-  {replay_load_key, sizeof replay_load_key}, {save_data, sizeof save_data},
-  {gameflag, sizeof gameflag},
-};
-
 // The map grids a search has met: a stage has few (one per orientation), so a
 // saved run refers to them by index.
 std::vector<std::vector<int32_t>> s_maps;
@@ -87,17 +69,19 @@ uint64_t hash_ints(const int32_t* v, size_t n, uint64_t h = 1469598103934665603u
   return h;
 }
 
+// The image act_state_save writes; its grids are pooled, the rest packed.
+std::vector<uint8_t> s_image;
+std::vector<int32_t> s_rest;  // the image after the grids, as sr_load unpacks it
+
+// The pool index of the grids at the head of s_image, added when new.
 int pool_maps() {
-  const uint64_t h = hash_ints(map2, MAP_CELLS, hash_ints(map1, MAP_CELLS));
+  const int32_t* grids = reinterpret_cast<const int32_t*>(s_image.data());
+  const size_t cells = ACT_STATE_GRID_BYTES / sizeof(int32_t);
+  const uint64_t h = hash_ints(grids, cells);
   auto range = s_mapIndex.equal_range(h);
-  for (auto it = range.first; it != range.second; ++it) {
-    const std::vector<int32_t>& m = s_maps[it->second];
-    if (!memcmp(m.data(), map1, sizeof map1) && !memcmp(m.data() + MAP_CELLS, map2, sizeof map2)) return it->second;
-  }
-  std::vector<int32_t> m(2 * MAP_CELLS);
-  memcpy(m.data(), map1, sizeof map1);
-  memcpy(m.data() + MAP_CELLS, map2, sizeof map2);
-  s_maps.push_back(std::move(m));
+  for (auto it = range.first; it != range.second; ++it)
+    if (!memcmp(s_maps[it->second].data(), grids, ACT_STATE_GRID_BYTES)) return it->second;
+  s_maps.emplace_back(grids, grids + cells);
   s_mapIndex.emplace(h, static_cast<int>(s_maps.size() - 1));
   return static_cast<int>(s_maps.size() - 1);
 }
@@ -299,46 +283,44 @@ int sr_step(int32_t code) {
 }
 
 void sr_save(SrState* s) {
+  s_image.resize(act_state_size());
+  act_state_save(s_image.data());
   s->maps = pool_maps();
   std::vector<int32_t>& out = s->packed;
   out.clear();
-  // Words, with each run of zeros written as 0 and its length.
-  for (const Part& part : kParts) {
-    const int32_t* v = static_cast<const int32_t*>(part.p);
-    const size_t n = part.bytes / sizeof(int32_t);
-    for (size_t i = 0; i < n;) {
-      if (v[i] != 0) {
-        out.push_back(v[i++]);
-        continue;
-      }
-      size_t j = i;
-      while (j < n && v[j] == 0) j++;
-      out.push_back(0);
-      out.push_back(static_cast<int32_t>(j - i));
-      i = j;
+  // The words after the grids, with each run of zeros written as 0 and its length.
+  const int32_t* v = reinterpret_cast<const int32_t*>(s_image.data() + ACT_STATE_GRID_BYTES);
+  const size_t n = (s_image.size() - ACT_STATE_GRID_BYTES) / sizeof(int32_t);
+  for (size_t i = 0; i < n;) {
+    if (v[i] != 0) {
+      out.push_back(v[i++]);
+      continue;
     }
+    size_t j = i;
+    while (j < n && v[j] == 0) j++;
+    out.push_back(0);
+    out.push_back(static_cast<int32_t>(j - i));
+    i = j;
   }
 }
 
 void sr_load(const SrState& s) {
-  const std::vector<int32_t>& m = s_maps[s.maps];
-  memcpy(map1, m.data(), sizeof map1);
-  memcpy(map2, m.data() + MAP_CELLS, sizeof map2);
-  size_t k = 0;
-  for (const Part& part : kParts) {
-    int32_t* v = static_cast<int32_t*>(part.p);
-    const size_t n = part.bytes / sizeof(int32_t);
-    for (size_t i = 0; i < n;) {
-      if (s.packed[k] != 0) {
-        v[i++] = s.packed[k++];
-        continue;
-      }
-      size_t run = static_cast<size_t>(s.packed[k + 1]);
-      memset(v + i, 0, run * sizeof(int32_t));
-      i += run;
-      k += 2;
+  const size_t rest = act_state_size() - ACT_STATE_GRID_BYTES;
+  const size_t n = rest / sizeof(int32_t);
+  s_rest.resize(n);
+  int32_t* v = s_rest.data();
+  for (size_t i = 0, k = 0; i < n;) {
+    if (s.packed[k] != 0) {
+      v[i++] = s.packed[k++];
+      continue;
     }
+    const size_t run = static_cast<size_t>(s.packed[k + 1]);
+    memset(v + i, 0, run * sizeof(int32_t));
+    i += run;
+    k += 2;
   }
+  act_state_write(s_maps[s.maps].data(), 0, ACT_STATE_GRID_BYTES);
+  act_state_write(v, ACT_STATE_GRID_BYTES, rest);
 }
 
 bool sr_parse_script(const std::string& script, std::vector<int32_t>* codes) {

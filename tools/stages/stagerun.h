@@ -2,7 +2,7 @@
 // replay frame at a time. Shared by the replay checker, the stage solver and the
 // stage atlas so that every tool plays the game's own rules. A run is the stage
 // played back from a replay whose codes the caller supplies frame by frame; the
-// run's whole state (fixed-size global arrays) can be saved and restored.
+// run's whole state (the stage's own state image) can be saved and restored.
 #pragma once
 #include <cstdint>
 #include <string>
