@@ -8,7 +8,8 @@
 //               it, and the ones after it are written again as play goes on;
 //   mapfile     scratch grid of the stage loader;
 //   string      scratch buffer file names are formatted into;
-//   kSlots, kReplayPath   constant tables of file names.
+//   kSlots, kReplayPath, kLayers   constant tables of file names;
+//   runcode_encode's w     the run-code writer's scratch.
 #include "act/act_state.h"
 
 #include <algorithm>
