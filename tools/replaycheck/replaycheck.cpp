@@ -206,8 +206,10 @@ int main(int argc, char** argv) {
     for (const std::string& path : rest) {
       Check c;
       std::vector<std::string> scripts;
-      if (!sr_path_stage(path, &c.world, &c.stage) || !sr_read_keys(path, &scripts)) {
-        fprintf(stderr, "tg_replaycheck: %s: cannot be read as stages/<w>/<n>.keys\n", path.c_str());
+      std::string why;
+      if (!sr_path_stage(path, &c.world, &c.stage) || !sr_read_keys(path, &scripts, &why)) {
+        fprintf(stderr, "tg_replaycheck: %s: cannot be read as stages/<w>/<n>.keys%s%s\n", path.c_str(),
+                why.empty() ? "" : ": ", why.c_str());
         return 2;
       }
       if (scripts.empty()) {
@@ -217,8 +219,8 @@ int main(int argc, char** argv) {
       c.keys_file = static_cast<int>(keys_files.size());
       keys_files.push_back(path);
       for (size_t k = 0; k < scripts.size(); k++) {
-        if (!sr_parse_script(scripts[k], &c.codes)) {
-          fprintf(stderr, "tg_replaycheck: %s: run %zu is not a key script\n", path.c_str(), k + 1);
+        if (!sr_parse_script(scripts[k], &c.codes, &why)) {
+          fprintf(stderr, "tg_replaycheck: %s: run %zu is not a key script: %s\n", path.c_str(), k + 1, why.c_str());
           return 2;
         }
         c.label = path + " run " + std::to_string(k + 1);

@@ -86,6 +86,15 @@ int pool_maps() {
   return static_cast<int>(s_maps.size() - 1);
 }
 
+}  // namespace
+
+size_t sr_pool_bytes() {
+  // The grids, and about a hash entry each in the index.
+  return s_maps.size() * (2 * MAP_CELLS * sizeof(int32_t) + sizeof(std::vector<int32_t>) + 48);
+}
+
+namespace {
+
 int s_overlay;  // the frame overlay is drawn
 
 }  // namespace
@@ -323,19 +332,24 @@ void sr_load(const SrState& s) {
   act_state_write(v, ACT_STATE_GRID_BYTES, rest);
 }
 
-bool sr_parse_script(const std::string& script, std::vector<int32_t>* codes) {
+bool sr_parse_script(const std::string& script, std::vector<int32_t>* codes, std::string* why) {
   codes->clear();
+  std::string reason;
+  if (!why) why = &reason;
   const char* p = script.c_str();
+  long segments = 0;
   while (*p) {
     while (*p == ' ' || *p == '\t') p++;
     if (!*p || *p == '\n' || *p == '\r') break;
     const char* colon = strchr(p, ':');
-    if (!colon) return false;
+    if (!colon) return *why = "a segment without ':'", false;
     std::string keys(p, colon);
-    if (keys.find_first_not_of("LRUDJT-") != std::string::npos) return false;
+    if (keys.find_first_not_of("LRUDJT-") != std::string::npos) return *why = "keys other than L R U D J T -", false;
     char* end = nullptr;
     long n = strtol(colon + 1, &end, 10);
-    if (end == colon + 1 || n < 0 || n > REPLAY_MAX) return false;
+    if (end == colon + 1 || n < 0 || n > REPLAY_MAX) return *why = "a segment's frames are not 0.." + std::to_string(REPLAY_MAX), false;
+    if (static_cast<long>(codes->size()) + n > REPLAY_MAX || ++segments > REPLAY_MAX)
+      return *why = "more than " + std::to_string(REPLAY_MAX) + " frames or segments (a replay's length)", false;
     p = end;
     auto has = [&keys](char k) { return keys.find(k) != std::string::npos; };
     int32_t c = has('L') ? SR_LEFT : has('R') ? SR_RIGHT : 0;
@@ -368,19 +382,38 @@ std::string sr_format_script(const std::vector<int32_t>& codes) {
   return out;
 }
 
-bool sr_read_keys(const std::string& path, std::vector<std::string>* scripts) {
+bool sr_read_keys(const std::string& path, std::vector<std::string>* scripts, std::string* why) {
+  std::string reason;
+  if (!why) why = &reason;
   FILE* f = fopen(path.c_str(), "r");
-  if (!f) return false;
-  char line[1 << 16];
-  while (fgets(line, sizeof line, f)) {
-    std::string s(line);
-    while (!s.empty() && (s.back() == '\n' || s.back() == '\r' || s.back() == ' ')) s.pop_back();
+  if (!f) return *why = "cannot be opened", false;
+  struct stat st;
+  if (fstat(fileno(f), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > SR_KEYS_MAX_BYTES) {
+    fclose(f);
+    return *why = "not a regular file of at most " + std::to_string(SR_KEYS_MAX_BYTES) + " bytes", false;
+  }
+  std::string s;
+  bool ok = true;
+  int c = 0;
+  while (ok && c != EOF) {
+    s.clear();
+    while ((c = getc(f)) != EOF && c != '\n' && s.size() <= SR_KEYS_LINE_MAX) s.push_back(static_cast<char>(c));
+    if (s.size() > SR_KEYS_LINE_MAX) {
+      *why = "a line of more than " + std::to_string(SR_KEYS_LINE_MAX) + " bytes";
+      ok = false;
+    }
+    while (!s.empty() && (s.back() == '\r' || s.back() == ' ')) s.pop_back();
     size_t a = s.find_first_not_of(" \t");
-    if (a == std::string::npos || s[a] == '#') continue;
+    if (!ok || a == std::string::npos || s[a] == '#') continue;
+    if (scripts->size() == SR_KEYS_MAX_RUNS) {
+      *why = "more than " + std::to_string(SR_KEYS_MAX_RUNS) + " runs";
+      ok = false;
+      continue;
+    }
     scripts->push_back(s.substr(a));
   }
   fclose(f);
-  return true;
+  return ok;
 }
 
 int sr_time_frames(int32_t packed) {

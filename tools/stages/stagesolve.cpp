@@ -5,7 +5,7 @@
 // state before each, and keeps the cheapest way to every distinct state (player,
 // orientation, items, snacks left). Whatever the game does, the search sees.
 //
-//   tg_stagesolve [--goal fast|turns|secret|all] [--states N] [--seconds S]
+//   tg_stagesolve [--goal fast|turns|secret|all] [--states N] [--seconds S] [--memory MB]
 //                 [--greedy W] [--no-turn] [--runtime DIR] [--write] stages/<w>/<n>.txt
 //
 // --goal: fast — the quickest clear found; turns — the fewest turns, then the
@@ -14,7 +14,8 @@
 // it is, then its key script (a goal not met is told on standard error) (segments "KEYS:FRAMES", the format of the stages'
 // .keys files and of tg_replaycheck --script), so the last line of the output is
 // a script. --write puts the scripts in stages/<w>/<n>.keys beside the source.
-// --states and --seconds bound each search (default 200000 states, 300 s);
+// --states, --seconds and --memory bound each search (default 200000 states,
+// 300 s, 512 MB: the saved states, their key codes and the shared map grids);
 // --greedy W (default 0) favours states with fewer snacks left, trading the
 // quickest clear for a faster search on large stages. --no-turn leaves the turn
 // moves out (turn panels still turn): whether a stage can be cleared without
@@ -146,10 +147,13 @@ int stage_has_secret() {
 
 struct Found { int ok = 0; std::vector<int32_t> codes; int frames = 0, turns = 0, secret = 0; };
 
+const long kDefaultMegabytes = 512;  // a search's memory budget unless --memory says otherwise
+
 struct Search {
   Goal goal;
   long max_states;
   double max_seconds;
+  long max_megabytes;
   double greedy;
   int no_turn;
   int world, stage;
@@ -194,12 +198,20 @@ Found search(const Search& s, long* states_seen, const char** why) {
 
   std::vector<int32_t> codes;
   long expanded = 0;
+  // Bytes of the nodes, with their entries in the open queue and the best-cost map.
+  size_t node_bytes = 0;
+  const size_t kPerNode = sizeof(Node) + sizeof(Entry) + 64;
+  const size_t max_bytes = static_cast<size_t>(s.max_megabytes) << 20;
   while (!open.empty()) {
     const Entry top = open.top();
     open.pop();
     const int ni = top.second;
     if ((long)nodes.size() >= s.max_states) {
       *why = "the state budget ran out";
+      break;
+    }
+    if (node_bytes + nodes.capacity() * sizeof(Node) + sr_pool_bytes() >= max_bytes) {
+      *why = "the memory budget ran out";
       break;
     }
     if ((++expanded & 63) == 0 &&
@@ -264,6 +276,7 @@ Found search(const Search& s, long* states_seen, const char** why) {
       n.cost = cost;
       n.frames = frames;
       n.turns = turns;
+      node_bytes += kPerNode + (n.state.packed.capacity() + n.codes.capacity()) * sizeof(int32_t);
       nodes.push_back(std::move(n));
       open.push({static_cast<double>(cost) + s.greedy * 60.0 * snacks_left(), static_cast<int>(nodes.size() - 1)});
     }
@@ -375,10 +388,10 @@ bool check_intent(Search s, const StageData& st) {
 }
 
 int usage() {
-  fprintf(stderr, "usage: tg_stagesolve [--goal fast|turns|secret|all] [--states N] [--seconds S] [--greedy W] "
+  fprintf(stderr, "usage: tg_stagesolve [--goal fast|turns|secret|all] [--states N] [--seconds S] [--memory MB] [--greedy W] "
                   "[--no-turn] [--runtime DIR] [--write] stages/<w>/<n>.txt\n"
                   "       tg_stagesolve --naive [--runtime DIR] stages/<w>/<n>.txt...\n"
-                  "       tg_stagesolve --intent [--states N] [--seconds S] [--runtime DIR] stages/<w>/<n>.txt...\n");
+                  "       tg_stagesolve --intent [--states N] [--seconds S] [--memory MB] [--runtime DIR] stages/<w>/<n>.txt...\n");
   return 2;
 }
 
@@ -387,13 +400,14 @@ int usage() {
 int main(int argc, char** argv) {
   std::string runtime, source;
   std::string goal = "all";
-  Search s{GOAL_FAST, 200000, 300.0, 0.0, 0, -1, -1};
+  Search s{GOAL_FAST, 200000, 300.0, kDefaultMegabytes, 0.0, 0, -1, -1};
   int write = 0, naive = 0, intent = 0;
   std::vector<std::string> more;  // further stages, for --naive
   for (int i = 1; i < argc; i++) {
     if (!strcmp(argv[i], "--goal") && i + 1 < argc) goal = argv[++i];
     else if (!strcmp(argv[i], "--states") && i + 1 < argc) s.max_states = atol(argv[++i]);
     else if (!strcmp(argv[i], "--seconds") && i + 1 < argc) s.max_seconds = atof(argv[++i]);
+    else if (!strcmp(argv[i], "--memory") && i + 1 < argc) s.max_megabytes = atol(argv[++i]);
     else if (!strcmp(argv[i], "--greedy") && i + 1 < argc) s.greedy = atof(argv[++i]);
     else if (!strcmp(argv[i], "--runtime") && i + 1 < argc) runtime = argv[++i];
     else if (!strcmp(argv[i], "--write")) write = 1;
@@ -410,7 +424,7 @@ int main(int argc, char** argv) {
     if (goal == "all" || goal == kArg[g]) goals.push_back(static_cast<Goal>(g));
   }
   if (goals.empty()) return usage();
-  if (source.empty() || s.max_states < 1 || (!more.empty() && !naive && !intent)) return usage();
+  if (source.empty() || s.max_states < 1 || s.max_megabytes < 1 || (!more.empty() && !naive && !intent)) return usage();
   if (runtime.empty()) runtime = sr_build_runtime(argv[0]);
   if (sr_open(runtime, 0, 1) != 0) {
     fprintf(stderr, "tg_stagesolve: cannot open the engine on the runtime tree %s\n", runtime.c_str());
