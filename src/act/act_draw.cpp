@@ -8,6 +8,8 @@
 #include "kit/dconv.h"
 #include "kit/function.h"
 #include "shell/init.h"
+#include "shell/records.h"
+#include "shell/stagelook.h"
 
 int32_t d_x, d_y;
 int32_t dp_x, dp_y;
@@ -211,10 +213,7 @@ static void stage_hud(int n) {
   digits(play_time[PT_SECONDS], 2, 80, 230);
   digits(play_time[PT_FRAMES], 2, 110, 230);
   int bi = stage_flag_index(GF_BEST_TIME);
-  int32_t t = bi < 0 ? 0 : gameflag[bi];
-  digits(get2keta(t, 10000), 2, 200, 230);
-  digits(get2keta(t, 100), 2, 230, 230);
-  digits(get2keta(t, 1), 2, 260, 230);
+  record_draw_time(SLOT_FONT, bi < 0 ? RECORD_TIME_NONE : gameflag[bi], 200, 230);
 }
 
 // Stage icon, uncovered from the left as snacks are caught.
@@ -226,7 +225,9 @@ static void stage_icon(int n) {
   int w = CELL - snack_count * 100 / per;
   if (w <= 0) return;
   if (w > CELL) w = CELL;
-  BltRect(SLOT_CUTIN, 272, 176, CELL * ((n - 1) % 10), 160 + CELL * ((n - 1) / 10), w, CELL);
+  int sx, sy;
+  stage_icon_source(stage, n, &sx, &sy);
+  BltRect(SLOT_CUTIN, 272, 176, sx, sy, w, CELL);
 }
 
 void mapdisp() {

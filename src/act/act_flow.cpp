@@ -10,6 +10,8 @@
 #include "kit/function.h"
 #include "kit/util_snd.h"
 #include "shell/init.h"
+#include "shell/records.h"
+#include "shell/stagelook.h"
 
 enum {
   BANNER_FRAMES = 180,          // start banner length; also the clear's prompt frame
@@ -22,10 +24,10 @@ enum {
   CLEAR_WIPE_FROM = 139,        // the closing wipe starts after this frame
   ICON_ANGLE0 = 62, ICON_RADIUS0 = 148, ICON_STEP = 3, FULL_TURN = 360,
   ICON_X = 144, ICON_Y = 104, ICON_REST_X = 110, SPARK_X = 160, SPARK_Y = 120,
-  ICON_SRC_Y = 160,
   CLEAR_MUSIC_VOLUME = 10,
   DIGIT_W = 10, DIGIT_H = 8, STRIP_W = 100, STRIP_H = 8, TEXT_W = 200, TEXT_H = 32,
   STAR = 20, STAR_SRC_Y = 128,
+  NAME_X = 160, NAME_Y = 112,   // the stage's name, centred under STAGE START
   SPARK_KINDS = 3, SPARK_KIND0 = 2,
 };
 enum { EXIT_UP = 0, EXIT_DOWN = 1, EXIT_LEFT = 2, EXIT_RIGHT = 3 };
@@ -66,6 +68,7 @@ void stage_start() {
   int s = WIPE_CELL - 2 * t;
   wipe(s < 0 ? 0 : s, t > WIPE_HALF ? WIPE_HALF : t);
   text(0, 90, 80);
+  act_drow_stage_name(NAME_X, NAME_Y);
   if (t > BANNER_TEXT3) text(64, 150, 140);
   else if (t > BANNER_TEXT2) text(32, 130, 140);
   int quick = g_DebugStageProduction != 0 || gameflag[GF_QUICK_START] != 0;
@@ -143,13 +146,13 @@ static void results_panel(const Records& r) {
   }
   strip(8, 200, 230);
   strip(24, 155, 230);
-  packed_time(r.time >= 0 ? gameflag[r.time] : 0, 200, 230);
+  record_draw_time(SLOT_FONT, r.time >= 0 ? gameflag[r.time] : RECORD_TIME_NONE, 200, 230);
 }
 
 // The stage icon spirals in onto the player's sprite, trailing coloured sparks.
 static void stage_icon(int n) {
-  int k = in_world(n) ? n - 1 : 0;
-  int sx = WIPE_CELL * (k % 10), sy = ICON_SRC_Y + WIPE_CELL * (k / 10);
+  int sx, sy;
+  stage_icon_source(stage, n, &sx, &sy);
   if (demo[2] > 0) {
     demo[2]--;
     demo[1] += ICON_STEP;

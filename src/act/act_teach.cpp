@@ -2,12 +2,9 @@
 // in the pause window, drawn from pictures the asset tools make from the stage sources.
 #include "act/act.h"
 
-void act_drow_stage_name(int32_t x, int32_t y) {
-  (void)x;
-  (void)y;
-}
+#include "kit/function.h"
+#include "shell/stagelook.h"
 
-void act_drow_stage_idea(int32_t x, int32_t y) {
-  (void)x;
-  (void)y;
-}
+void act_drow_stage_name(int32_t x, int32_t y) { stage_text_draw(SLOT_STAGETEXT, stage_no(), STAGE_TEXT_NAME, x, y); }
+
+void act_drow_stage_idea(int32_t x, int32_t y) { stage_text_draw(SLOT_STAGETEXT, stage_no(), STAGE_TEXT_IDEA, x, y); }

@@ -1,14 +1,18 @@
 // Stage select scene: the 5 x 10 grid of one world's stages with each stage's goal
 // count, the records, targets and medals of the stage under the cursor, and starts
 // in from-stage-select mode.
+#include <cstdio>
+
 #include "kit/dconv.h"
 #include "kit/function.h"
 #include "kit/util_snd.h"
 #include "scenes/front.h"
 #include "shell/init.h"
+#include "shell/records.h"
 #include "shell/scene.h"
+#include "shell/stagelook.h"
 
-enum { SLOT_LAYOUT = 2, SLOT_SHEET = 3, SLOT_BACK = 5, SLOT_CUTIN = 6, SLOT_FONT = 18, SLOT_FRAME = 109 };
+enum { SLOT_LAYOUT = 2, SLOT_SHEET = 3, SLOT_BACK = 5, SLOT_CUTIN = 6, SLOT_TEXT = 7, SLOT_FONT = 18, SLOT_FRAME = 109 };
 
 enum {
   BACK_ROW = 10,            // cursor row of the back item
@@ -20,7 +24,8 @@ enum {
   GRID_X = 15, GRID_Y = 32, GRID_COL_PITCH = 64, GRID_ROW_PITCH = 8, GRID_STRIP_W = 41, GRID_STRIP_H = 7,
   GRID_STRIP_SRC_Y = 96,
   MEDAL_SIZE = 32, SPARKLE_W = 5, SPARKLE_H = 7, SPARKLE_SRC_X = 32, SPARKLE_SRC_Y = 37,
-  CUTIN_SIZE = 32, CUTIN_SRC_Y = 160, CUTIN_PER_ROW = 10,
+  CUTIN_SIZE = 32,
+  NAME_X = 214,             // the stage's name, centred right of its number
 };
 
 // Medal pictures in the sheet (slot 3).
@@ -75,6 +80,9 @@ static void stageselect_init() {
     {SLOT_FRAME, "image/sys/waku.bmp", 1},
   };
   for (const auto& s : kSlots) LoadBitmap(s.file, s.slot, s.keyed);
+  char text_sheet[32];
+  snprintf(text_sheet, sizeof text_sheet, "image/sys/stagetext%d.bmp", static_cast<int>(front_world()));
+  LoadBitmap(text_sheet, SLOT_TEXT, 1);
   LoadFile("save/target", target_save, sizeof target_save);
   if (gameflag[GF_AREA_MUSIC] == 0) soundPlayBgm(BGM_TITLE);
   gameflag[GF_AREA_MUSIC] = 0;
@@ -150,15 +158,17 @@ static void draw_medal(int m, int earned) {
 static void draw_details() {
   const int32_t n = cursor_stage();
   const int s = front_world_offset() + n;
-  const int k = n - 1;
-  BltNumericImage(csl[1] + 1, 1, 174, 135, SLOT_FONT, 0, 0, DIGIT_W, DIGIT_H);
-  BltNumericImage(n, 2, 192, 135, SLOT_FONT, 0, 0, DIGIT_W, DIGIT_H);
+  BltNumericImage(front_world(), 1, 74, 135, SLOT_FONT, 0, 0, DIGIT_W, DIGIT_H);
+  BltNumericImage(n, 2, 92, 135, SLOT_FONT, 0, 0, DIGIT_W, DIGIT_H);
+  stage_text_draw(SLOT_TEXT, n, STAGE_TEXT_NAME_SMALL, NAME_X, 135);
   draw_cursor(GRID_COL_PITCH * csl[1], 28 + GRID_ROW_PITCH * csl[0]);
-  front_draw_time(SLOT_FONT, gameflag[GF_BEST_TIME + s], 190, 148);
-  BltNumericImage2(gameflag[GF_FEWEST_ROT + s], 2, 190, 178, SLOT_FONT, 0, 0, DIGIT_W, DIGIT_H);
-  if (gameflag[GF_FEWEST_ROT + s] != NO_ROTATION_RECORD)
-    BltRect(SLOT_CUTIN, 250, 180, CUTIN_SIZE * (k % CUTIN_PER_ROW), CUTIN_SRC_Y + CUTIN_SIZE * (k / CUTIN_PER_ROW),
-            CUTIN_SIZE, CUTIN_SIZE);
+  record_draw_time(SLOT_FONT, gameflag[GF_BEST_TIME + s], 190, 148);
+  record_draw_rot(SLOT_FONT, gameflag[GF_FEWEST_ROT + s], 190, 178);
+  if (gameflag[GF_FEWEST_ROT + s] != NO_ROTATION_RECORD) {
+    int sx, sy;
+    stage_icon_source(front_world(), n, &sx, &sy);
+    BltRect(SLOT_CUTIN, 250, 180, sx, sy, CUTIN_SIZE, CUTIN_SIZE);
+  }
   front_draw_time(SLOT_FONT, target_save[GF_BEST_TIME + s], 190, 156);
   BltNumericImage2(target_save[GF_FEWEST_ROT + s], 2, 190, 186, SLOT_FONT, 0, 0, DIGIT_W, DIGIT_H);
   draw_medal(0, time_goal(s));

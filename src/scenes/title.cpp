@@ -7,6 +7,7 @@
 #include "kit/util_snd.h"
 #include "scenes/front.h"
 #include "shell/init.h"
+#include "shell/records.h"
 #include "shell/scene.h"
 
 enum TitleRow { ROW_START, ROW_MAPVIEW, ROW_REPLAY, ROW_SELECT, ROW_TUTORIAL, ROW_OPTION, ROW_QUIT, ROWS };
@@ -280,9 +281,10 @@ static void title_drow() {
     BltRect(SLOT_FONT, 150, 152, 0, REPLAY_LABEL_Y + STRIP_H * replay_mode, STRIP_W, STRIP_H);
   BltRect(SLOT_FONT, 5, 230, 0, 24, STRIP_W, STRIP_H);
   BltRect(SLOT_FONT, 50, 230, 0, 8, STRIP_W, STRIP_H);
-  front_draw_time(SLOT_FONT, front_record(GF_BEST_TIME, gameflag[GF_STAGE]), 50, 230);
+  const int has_record = front_stage_valid(gameflag[GF_STAGE]);
+  record_draw_time(SLOT_FONT, has_record ? front_record(GF_BEST_TIME, gameflag[GF_STAGE]) : RECORD_TIME_NONE, 50, 230);
   BltRect(SLOT_FONT, 150, 230, 0, 80, STRIP_W, STRIP_H);
-  BltNumericImage2(front_record(GF_FEWEST_ROT, gameflag[GF_STAGE]), 2, 240, 230, SLOT_FONT, 0, 0, DIGIT_W, DIGIT_H);
+  record_draw_rot(SLOT_FONT, has_record ? front_record(GF_FEWEST_ROT, gameflag[GF_STAGE]) : RECORD_ROT_NONE, 240, 230);
   if (gameflag[GF_NO_OVERLAY] == 0) Blt(SLOT_FRAME, -160, -120);
   KeyInput();
 }

@@ -26,13 +26,15 @@ void WriteTileSheet() {
   });
 }
 
-// The digit drawn in the 10x8 cell at (x, y), or -1.
+// The digit drawn in the 10x8 cell at (x, y), 10 for the dash of a missing record,
+// or -1.
 int DigitAt(int x, int y) {
   int p = ScreenPixel(x + 4, y + 4);
-  return p >= 10 && p <= 19 ? p - 10 : -1;
+  return p >= 10 && p <= 20 ? p - 10 : -1;
 }
 
 int Number2(int x, int y) { return DigitAt(x, y) * 10 + DigitAt(x + 10, y); }
+constexpr int kDashes = 110;  // Number2 of two dash cells
 
 TEST(ActDraw, CameraPutsTheStageCornerUnderThePlayer) {
   TestDir dir(false);
@@ -130,9 +132,20 @@ TEST(ActDraw, HudShowsStageNumberTimerAndBestTime) {
   EXPECT_EQ(mm, 12);
   EXPECT_EQ(ss, 34);
   EXPECT_EQ(ff, 58);
-  EXPECT_EQ(b1, 10);  // default best time 10:59:59
-  EXPECT_EQ(b2, 59);
-  EXPECT_EQ(b3, 59);
+  EXPECT_EQ(b1, kDashes);  // the default best time 10:59:59 is no record: dashes
+  EXPECT_EQ(b2, kDashes);
+  EXPECT_EQ(b3, kDashes);
+  // A record that was set shows its digits.
+  int set[3] = {-1, -1, -1};
+  RunAct({}, [&](int f) {
+    set[0] = Number2(200, 230);
+    set[1] = Number2(230, 230);
+    set[2] = Number2(260, 230);
+    return f < 3;
+  }, [] { gameflag[GF_BEST_TIME + 37] = 1012345; });
+  EXPECT_EQ(set[0], 1);
+  EXPECT_EQ(set[1], 23);
+  EXPECT_EQ(set[2], 45);
   // Past 59 minutes the timer holds at 59:59:59.
   EXPECT_EQ(hold[0], 59);
   EXPECT_EQ(hold[1], 59);
@@ -161,15 +174,16 @@ TEST(ActDraw, HostileSuspendRecordAndInfoBlockStayInsideTheTables) {
     scene = g_scene;
     return f < 6;
   });
-  EXPECT_EQ(best, 0);       // no record exists for stage 1000000
+  EXPECT_EQ(best, kDashes);  // no record exists for stage 1000000: dashes
   EXPECT_EQ(x, 99 * 32);    // start cell held inside the grid
   EXPECT_EQ(y, 0);
   EXPECT_EQ(scene, SCENE_ACT);
 }
 
-// Stage icons on the portrait sheet: stage k's icon has index 150 + k - 1.
+// Stage icons on the portrait sheet: stage k's icon has index 150 + k - 1 in world 1
+// (from y 160), 200 + k - 1 in world 2 (from y 320).
 void WriteCutinSheet() {
-  WriteSheet("image/player/cutin.bmp", 320, 320, [](int x, int y) {
+  WriteSheet("image/player/cutin.bmp", 320, 480, [](int x, int y) {
     return y >= 160 ? 150 + x / 32 + 10 * ((y - 160) / 32) : 0;
   });
 }
@@ -184,6 +198,10 @@ void SetLiveSnacks(int n) {
 }
 
 TEST(ActDraw, StageIconUncoversAsSnacksAreCaughtAndTheLastOneIsAnnounced) {
+  // Each world shows its own icon of stage 3.
+  struct Case { int world, icon; } cases[] = {{1, 152}, {2, 202}};
+  for (const Case& c : cases) {
+  SCOPED_TRACE(c.world);
   TestDir dir(false);
   WriteTestPalette();
   WriteFontSheet();
@@ -191,8 +209,8 @@ TEST(ActDraw, StageIconUncoversAsSnacksAreCaughtAndTheLastOneIsAnnounced) {
   StageFile st;
   st.floor(74);
   st.start(5, 1);
-  st.write(1, 3);
-  WriteSuspend(1, 3);
+  st.write(c.world, 3);
+  WriteSuspend(c.world, 3);
   int edgeIn = -1, edgeOut = -1, timerAtOne = -1, message = -1, timerAtZero = -1;
   RunAct({}, [&](int f) {
     if (f == 3) {
@@ -212,11 +230,12 @@ TEST(ActDraw, StageIconUncoversAsSnacksAreCaughtAndTheLastOneIsAnnounced) {
     if (f == 7) timerAtZero = player[PLAYER_LAST_SNACK_TIMER];
     return f < 7;
   });
-  EXPECT_EQ(edgeIn, 152);
-  EXPECT_NE(edgeOut, 152);
+  EXPECT_EQ(edgeIn, c.icon);
+  EXPECT_NE(edgeOut, c.icon);
   EXPECT_EQ(timerAtOne, 179);   // set to 180 by the count becoming 1, then shown once
   EXPECT_EQ(message, 100 + 160 / 8);
   EXPECT_EQ(timerAtZero, 0);    // catching the last one clears it at once
+  }
 }
 
 TEST(ActDraw, InvinciblePlayerBlinksOnOddCounts) {

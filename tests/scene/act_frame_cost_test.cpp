@@ -85,7 +85,7 @@ TEST(ActFrameCost, PlayAndTurnFramesDrawTheSameScreensWithoutAllocating) {
   EXPECT_EQ(turning, 18);
   EXPECT_GT(roped, 0);
   EXPECT_EQ(allocs, 0);
-  EXPECT_EQ(screens, 0xa32d6358e9ab8f7bull);
+  EXPECT_EQ(screens, 0xeda694ee8da3aeefull);
 }
 
 }  // namespace

@@ -30,16 +30,17 @@ TEST_F(StageSelectScene, CursorStartsOnTheStageNumber) {
   };
   for (const auto& c : cases) {
     gameflag[120] = c.stage;
-    int cell = -2, area = -2, shown = -2;
+    gameflag[126] = c.stage & 1;  // the label's first number is the world's
+    int cell = -2, world = -2, shown = -2;
     RunScene(stageselect_main, SCENE_STAGESELECT, {}, 2, [&](int f) {
       if (f != 1) return;
       cell = CursorCell();
-      area = ReadNumber(174, 135, 1);
-      shown = ReadNumber(192, 135, 2);
+      world = ReadNumber(74, 135, 1);
+      shown = ReadNumber(92, 135, 2);
     });
     EXPECT_EQ(cell, c.cell) << c.stage;
     EXPECT_EQ(shown, c.shown) << c.stage;
-    EXPECT_EQ(area, (c.shown - 1) / 10 + 1) << c.stage;
+    EXPECT_EQ(world, (c.stage & 1) ? 2 : 1) << c.stage;
   }
 }
 
@@ -112,6 +113,7 @@ struct Details {
   int grid[50];
   int timeMedal, timeSparkle, rotMedal, rotSparkle, secretMedal, secretSparkle, secretLabel;
   int best, bestRot, target, targetRot, picture, frame;
+  bool bestDashes, rotDashes;
 };
 
 Details Look(int32_t stage) {
@@ -130,6 +132,8 @@ Details Look(int32_t stage) {
     d.secretLabel = ScreenPixel(195, 215) - FC_STRIP0;
     d.best = ReadNumber(190, 148, 2) * 10000 + ReadNumber(220, 148, 2) * 100 + ReadNumber(250, 148, 2);
     d.bestRot = ReadNumber(190, 178, 2);
+    d.bestDashes = TimeDashes(190, 148);
+    d.rotDashes = Dashes(190, 178, 2);
     d.target = ReadNumber(190, 156, 2) * 10000 + ReadNumber(220, 156, 2) * 100 + ReadNumber(250, 156, 2);
     d.targetRot = ReadNumber(190, 186, 2);
     d.picture = ScreenPixel(265, 195);
@@ -178,7 +182,8 @@ TEST_F(StageSelectScene, GoalsAgainstTheTargetsOfSaveTarget) {
 
   Details three = Look(3);
   EXPECT_EQ(three.timeMedal, FC_MEDAL_NONE);
-  EXPECT_EQ(three.bestRot, 99);
+  EXPECT_TRUE(three.bestDashes) << "the default best time is no record";
+  EXPECT_TRUE(three.rotDashes) << "99 rotations is no record";
   EXPECT_EQ(three.picture, FC_POTION) << "no picture without a rotation record";
 
   gameflag[126] = 1;
@@ -188,9 +193,9 @@ TEST_F(StageSelectScene, GoalsAgainstTheTargetsOfSaveTarget) {
   EXPECT_EQ(w2.grid[1], 1) << "world 2 counts its own records";
   EXPECT_EQ(w2.grid[0], 0);
   EXPECT_EQ(w2.secretMedal, FC_MEDAL_SECRET);
-  EXPECT_EQ(w2.best, 105959);
+  EXPECT_TRUE(w2.bestDashes) << "world 2 stage 2 has no best time";
   EXPECT_EQ(w2.bestRot, 3);
-  EXPECT_EQ(w2.picture, FC_CUTIN0 + 1) << "the pictures are world 1's";
+  EXPECT_EQ(w2.picture, FC_CUTIN2_0 + 1) << "world 2 shows its own pictures";
   EXPECT_NE(w2.frame, FC_FRAME);
 }
 

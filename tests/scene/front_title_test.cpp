@@ -97,23 +97,21 @@ TEST_F(TitleScene, EntryRestoresAndLimitsTheStageNumber) {
   for (const auto& c : cases) {
     gameflag[120] = c.stage;
     gameflag[123] = c.restore;
-    int shown = -2, time = -2, rotations = -2;
+    int shown = -2;
+    bool timeDashes = false, rotDashes = false;
     RunScene(title_main, SCENE_TITLE, {}, 2, [&](int f) {
       if (f != 1) return;
       shown = ShownStage();
-      time = ReadNumber(50, 230, 2) * 10000 + ReadNumber(80, 230, 2) * 100 + ReadNumber(110, 230, 2);
-      rotations = ReadNumber(240, 230, 2);
+      timeDashes = TimeDashes(50, 230);
+      rotDashes = Dashes(240, 230, 2);
     });
     EXPECT_EQ(gameflag[120], c.after) << c.stage << " " << c.restore;
     EXPECT_EQ(gameflag[123], c.restore) << "the restore entry itself is kept";
     EXPECT_EQ(shown, c.shown) << c.stage << " " << c.restore;
-    if (c.after >= 1) {
-      EXPECT_EQ(time, 105959);
-      EXPECT_EQ(rotations, 99);
-    } else {
-      EXPECT_EQ(time, 0) << "a stage number outside 1..50 has no record";
-      EXPECT_EQ(rotations, 0);
-    }
+    // Stored defaults (10:59:59, 99) and a stage number with no record both read as
+    // no record.
+    EXPECT_TRUE(timeDashes) << c.stage << " " << c.restore;
+    EXPECT_TRUE(rotDashes) << c.stage << " " << c.restore;
   }
 }
 

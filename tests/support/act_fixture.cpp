@@ -87,7 +87,7 @@ void WriteTestPalette() {
 
 void WriteFontSheet() {
   WriteSheet("image/sys/fonts2.bmp", 200, 200, [](int x, int y) {
-    if (y < 8) return x < 100 ? 10 + x / 10 : 0;
+    if (y < 8) return x < 110 ? 10 + x / 10 : 0;  // digits 0..9, then the dash
     return 100 + y / 8;
   });
 }

@@ -39,7 +39,8 @@ void WriteSuspend(int world, int stage);
 void WriteTestPalette();
 // Writes an 8-bit BMP with the test palette; pixel(x, y) gives the index.
 void WriteSheet(const std::string& path, int w, int h, const std::function<int(int, int)>& pixel);
-// A font sheet for slot 18: digit d is a 10x8 cell of index 10 + d at (10d, 0); each
+// A font sheet for slot 18: digit d is a 10x8 cell of index 10 + d at (10d, 0), the
+// dash cell (100, 0) index 20; each
 // label strip row y (8..199) is index 100 + y / 8.
 void WriteFontSheet();
 

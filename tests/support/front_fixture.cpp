@@ -39,7 +39,7 @@ void Block(const std::string& path, int w, int h, int x0, int y0, int size, int 
 }
 
 int FontPixel(int x, int y) {
-  if (y < 8) return x < 100 ? FC_DIGIT0 + x / 10 : FC_KEY;
+  if (y < 8) return x < 110 ? FC_DIGIT0 + x / 10 : FC_KEY;  // digits 0..9, then the dash
   return FC_STRIP0 + y / 8;
 }
 
@@ -110,7 +110,7 @@ void WriteFrontFixture(int galleryCount) {
   Block("image/title/option1.bmp", 320, 240, 300, 0, 4, FC_OPTION1);
   Block("image/title/option2.bmp", 320, 240, 300, 0, 4, FC_OPTION2);
   WriteBmp8("image/title/on_off.bmp", 200, 16, [](int, int y) { return y < 8 ? FC_OFF : FC_ON; });
-  WriteBmp8("image/player/cutin.bmp", 320, 320, [](int x, int y) {
+  WriteBmp8("image/player/cutin.bmp", 320, 480, [](int x, int y) {
     return y >= 160 ? FC_CUTIN0 + (y - 160) / 32 * 10 + x / 32 : FC_KEY;
   });
   for (int n = 0; n < galleryCount; n++) Uniform("image/option/" + std::to_string(n) + ".bmp", 320, 240, FC_GALLERY0 + n);
@@ -143,6 +143,14 @@ int ReadNumber(int x, int y, int digits) {
   }
   return v;
 }
+
+bool Dashes(int x, int y, int cells) {
+  for (int i = 0; i < cells; i++)
+    if (ScreenPixel(x + 10 * i + 5, y + 4) != FC_DASH) return false;
+  return true;
+}
+
+bool TimeDashes(int x, int y) { return Dashes(x, y, 2) && Dashes(x + 30, y, 2) && Dashes(x + 60, y, 2); }
 
 bool EffectPlaying(int n) {
   for (int c = 0; c < SOUND_CHANNELS; c++)

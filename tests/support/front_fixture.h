@@ -17,6 +17,7 @@
 enum FixColor {
   FC_KEY = 0,
   FC_DIGIT0 = 10,            // fonts2.bmp: digit d is 10 + d (10x8 cells in the top row)
+  FC_DASH = 20,              // fonts2.bmp: the dash cell after digit 9
   FC_STRIP0 = 40,            // fonts2.bmp: the 8-pixel row at y = 8 r (r >= 1) is 40 + r
   FC_CURSOR0 = 70,           // scl.bmp: cursor frame k (16x16 at (16 k, 0)) is 70 + k
   FC_MEDAL_NONE = 80, FC_MEDAL_TIME = 81, FC_MEDAL_ROT = 82, FC_MEDAL_SECRET = 83,
@@ -31,7 +32,8 @@ enum FixColor {
   FC_OFF = 135, FC_ON = 136,
   FC_END_PAGE0 = 140,        // end/k.bmp: 140 + k
   FC_END_BACK1 = 146, FC_END_BACK2 = 147,
-  FC_CUTIN0 = 150,           // cutin.bmp: stage picture k (0..49) is 150 + k
+  FC_CUTIN0 = 150,           // cutin.bmp: stage picture k (0..49) is 150 + k, world 2's 200 + k
+  FC_CUTIN2_0 = 200,         //   (the same values as the gallery pictures, never on one screen)
   FC_GALLERY0 = 200,         // option/n.bmp: 200 + n
 };
 
@@ -55,6 +57,12 @@ void WriteBmp8(const std::string& path, int w, int h, const std::function<int(in
 // Digits drawn from the fixture font at (x, y): the number, or -1 when a cell is
 // not a digit.
 int ReadNumber(int x, int y, int digits);
+
+// True when the `cells` digit cells from (x, y) all show the dash of a record
+// not yet set.
+bool Dashes(int x, int y, int cells);
+// A best time's six cells (groups at x, x + 30, x + 60) all dashes.
+bool TimeDashes(int x, int y);
 
 // Effect n is playing on some channel right now.
 bool EffectPlaying(int n);

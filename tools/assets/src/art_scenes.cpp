@@ -334,8 +334,9 @@ Img stageselect_layout() {
   fill_rect(c, 128, 112, 16, 16, 0);
   // details panel
   panel(c, 36, 128, 280, 108, NAVY, 1);
-  label(c, 144, 135, "AREA");
-  fill_rect(c, 185, 138, 4, 2, R(CREAM, 7));
+  // "STAGE w-nn" at the panel's left; the stage's name is drawn right of it
+  label(c, 44, 135, "STAGE");
+  fill_rect(c, 85, 138, 4, 2, R(CREAM, 7));
   label(c, 44, 144, "TIME");
   label(c, 44, 176, "TURNS");
   label(c, 44, 208, "SECRET");
@@ -885,6 +886,208 @@ void stage_icon(Img& c, int k) {
   }
 }
 
+// A world-1 icon turned by quarter turns (and mirrored first when flip is set): the
+// second world's halls laid on their side show the first world's objects so.
+void ic_turned(Img& c, int k1, int quarters, bool flip = false) {
+  Img t = img_new(32, 32);
+  stage_icon(t, k1 - 1);
+  if (flip) t = flip_x(t);
+  blit(c, rot_cw(t, quarters), 0, 0);
+}
+
+void ic_snack(Img& c, double cx, double cy, int ramp = PINK) {
+  ball(c, cx, cy, 3.5, 3, ramp, 5);
+  put(c, (int)cx - 1, (int)cy - 1, R(INK, 0));
+  put(c, (int)cx + 1, (int)cy - 1, R(INK, 0));
+}
+
+void ic_panel(Img& c, int x, int y, int side, bool clockwise) {
+  bevel_box(c, x, y, side, side, clockwise ? ORANGE : BLUE, 4, 1);
+  const double cx = x + side / 2.0, cy = y + side / 2.0, r = side * 0.28;
+  if (clockwise) ic_arc(c, cx, cy, r, 200, 420, GOLD);
+  else ic_arc(c, cx, cy, r, 340, 120, GOLD);
+}
+
+// World 2, the mirror world: each icon says its stage's idea, often a first-world
+// object seen from another side.
+void stage_icon2(Img& c, int k) {
+  switch (k + 1) {
+    // area 1: turning to reach what walking cannot
+    case 1:  // tower: too tall to climb, the snacks beyond it
+      ic_block(c, 11, 2, 10, 28, LILAC); ic_snack(c, 26, 26); ic_arc(c, 16, 14, 12, 200, 340, GOLD);
+      break;
+    case 2:  // pockets: a pocket opening the wrong way
+      ic_block(c, 4, 4, 24, 6, LILAC); ic_block(c, 4, 10, 6, 16, LILAC); ic_block(c, 22, 10, 6, 16, LILAC);
+      ic_snack(c, 16, 14);
+      break;
+    case 3:  // ladder: planks on end
+      for (int i = 0; i < 4; ++i) ic_plank(c, 8, 4 + 7 * i, 16);
+      ic_arrow(c, 28, 29, 28, 3, LIME, 1.5);
+      break;
+    case 4:  // upside down: snacks on the ceiling
+      ic_block(c, 2, 2, 28, 6, LILAC); ic_snack(c, 10, 11); ic_snack(c, 22, 11);
+      ic_arc(c, 16, 20, 8, 0, 180, GOLD);
+      break;
+    case 5:  // high push: ride the hanging block up
+      ic_ring(c, 16, 4, 3); ic_rope(c, 16, 7, 13); bevel_box(c, 10, 13, 12, 11, MINT, 4, 1);
+      ic_arrow(c, 4, 30, 4, 8, LIME, 1.5); ic_arc(c, 16, 18, 12, 20, 100, GOLD);
+      break;
+    case 6:  // window: the only way through is high up
+      ic_block(c, 8, 2, 16, 28, LILAC); fill_rect(c, 12, 5, 8, 7, R(SKY, 5)); rect_frame(c, 11, 4, 10, 9, R(WOOD, 5));
+      ic_arrow(c, 2, 20, 30, 8, GOLD, 1.2);
+      break;
+    case 7:  // cloud bridge: glide over the trench
+      ic_block(c, 1, 22, 9, 8, LILAC, true); ic_block(c, 22, 22, 9, 8, LILAC, true);
+      ball(c, 12, 12, 6, 4, CREAM, 6); ball(c, 19, 11, 6, 5, CREAM, 6);
+      break;
+    case 8:  // crossroads: four arms
+      fill_rect(c, 12, 2, 8, 28, R(LILAC, 4)); fill_rect(c, 2, 12, 28, 8, R(LILAC, 4));
+      for (int q = 0; q < 4; ++q) ic_snack(c, q == 0 ? 16 : q == 1 ? 27 : q == 2 ? 16 : 5, q == 0 ? 5 : q == 2 ? 27 : 16);
+      break;
+    case 9:  // branches: the tunnel forks
+      thick_line(c, 16, 30, 16, 16, 2.5, R(LILAC, 4)); thick_line(c, 16, 16, 5, 4, 2.5, R(LILAC, 4));
+      thick_line(c, 16, 16, 27, 4, 2.5, R(LILAC, 4)); ic_snack(c, 5, 5); ic_snack(c, 27, 5);
+      break;
+    case 10:  // up and over: tunnel, ladder, cloud
+      ic_plank(c, 3, 24, 10); ic_plank(c, 3, 17, 10); ball(c, 23, 8, 6, 4, CREAM, 6);
+      ic_arc(c, 16, 18, 11, 190, 320, GOLD);
+      break;
+    // area 2: pits, panels and holes on every side
+    case 11:  // bent tunnels: a corner inside the wall
+      ic_block(c, 2, 2, 28, 28, LILAC); fill_rect(c, 6, 6, 6, 20, R(NAVY, 1)); fill_rect(c, 6, 20, 20, 6, R(NAVY, 1));
+      ic_snack(c, 23, 23);
+      break;
+    case 12:  // stepping stones: one floating block
+      bevel_box(c, 11, 12, 10, 10, LILAC, 4, 1); ic_arc(c, 16, 17, 11, 200, 340, GOLD);
+      break;
+    case 13:  // panel in the air: jump into it
+      ic_panel(c, 9, 2, 14, true); ic_arrow(c, 16, 31, 16, 18, LIME, 1.5);
+      break;
+    case 14:  // holes all round
+      rect_frame(c, 3, 3, 26, 26, R(LILAC, 5)); rect_frame(c, 4, 4, 24, 24, R(LILAC, 3));
+      fill_rect(c, 13, 2, 6, 4, 0); fill_rect(c, 13, 27, 6, 4, 0); fill_rect(c, 2, 13, 4, 6, 0); fill_rect(c, 27, 13, 4, 6, 0);
+      ic_arrow(c, 16, 12, 16, 31, RED, 1.2);
+      break;
+    case 15:  // panel pairs: a turn there and a turn back
+      ic_panel(c, 1, 9, 14, true); ic_panel(c, 17, 9, 14, false);
+      break;
+    case 16:  // two drops
+      ic_arrow(c, 9, 2, 9, 28, GOLD, 1.5); ic_arrow(c, 23, 6, 23, 30, SKY, 1.5);
+      break;
+    case 17:  // trapdoor: a hole in the wall becomes the way down
+      rect_frame(c, 4, 6, 14, 20, R(ORANGE, 5)); rect_frame(c, 5, 7, 12, 18, R(ORANGE, 3));
+      ic_arc(c, 11, 16, 9, 270, 360, GOLD); ic_arrow(c, 24, 10, 24, 31, GOLD, 1.5);
+      break;
+    case 18:  // fallen in: dropped into the room
+      rect_frame(c, 3, 12, 26, 18, R(ORANGE, 5)); fill_rect(c, 12, 12, 8, 2, 0);
+      ic_arrow(c, 16, 1, 16, 24, GOLD, 1.5);
+      break;
+    case 19:  // four rooms, three doors: plan the way round
+      for (int q = 0; q < 4; ++q) { int x = 3 + 14 * (q % 2), y = 3 + 14 * (q / 2); rect_frame(c, x, y, 12, 12, R(LILAC, 4)); rect_frame(c, x + 1, y + 1, 10, 10, R(LILAC, 6)); }
+      fill_rect(c, 14, 7, 4, 4, 0); fill_rect(c, 7, 14, 4, 4, 0); fill_rect(c, 14, 21, 4, 4, 0);
+      ball(c, 23, 9, 2, 2, GOLD, 6);
+      break;
+    case 20:  // tumbler's end: round and round, holes on every side
+      for (int i = 0; i < 60; ++i) { double a = -i * 0.22, r = 2 + i * 0.2; ball(c, 16 + r * std::cos(a), 16 + r * std::sin(a), 1.6, 1.6, LILAC, 5, 1); }
+      ic_snack(c, 16, 16, GOLD);
+      break;
+    // area 3: the first world's machine halls seen from another side
+    case 21:  // two burrows: a sleeping spring at each end
+      { Img a = img_new(32, 32); ic_spring(a, 2); blit_rect(c, a, 1, 3, 6, 0, 20, 26); blit_rect(c, a, 15, 3, 6, 0, 20, 26); }
+      break;
+    case 22: ic_turned(c, 30, 0, true); ic_spring(c, 3); break;  // workshop mirrored
+    case 23: ic_turned(c, 24, 0, true); ic_arrow(c, 18, 28, 31, 28, GOLD, 1.2); break;  // plank mirrored
+    case 24: ic_turned(c, 26, 1); break;  // block on its side
+    case 25: ic_turned(c, 25, 3); break;  // basket on its side
+    case 26: ic_turned(c, 28, 1); break;  // door and basket on their side
+    case 27: ic_turned(c, 29, 1, true); break;  // round trip on its side
+    case 28: ic_turned(c, 30, 2); ic_spring(c, 3); break;  // workshop upside down
+    case 29: ic_turned(c, 27, 1); break;  // two baskets on their side
+    case 30: ic_turned(c, 21, 3); ic_turned(c, 21, 1); break;  // burrows on their side
+    // area 4: weights, keys and gates
+    case 31:  // doorstop: the block on the switch keeps the gate open
+      ic_switch(c, 0, 20, MINT, true); bevel_box(c, 4, 9, 12, 12, WOOD, 4, 1);
+      ic_gate(c, 20, 3, 11, 27, MINT, true); ic_arrow(c, 31, 24, 21, 24, LIME, 1);
+      break;
+    case 32:  // corner keeper: the switch in a corner, the block pushed in
+      ic_block(c, 24, 2, 7, 28, SLATE); ic_switch(c, 4, 20, RED, false);
+      bevel_box(c, 4, 8, 10, 10, WOOD, 4, 1); ic_arrow(c, 0, 13, 4, 13, GOLD, 1);
+      break;
+    case 33:  // pendulum key: the switch sunk in the wall, only the rope reaches it
+      ic_block(c, 24, 2, 7, 28, SLATE); { Img sw = img_new(32, 32); ic_switch(sw, 6, 0, RED, false); blit(c, rot_cw(sw, 3), 12, 0); }
+      ic_ring(c, 6, 4, 3); ic_arc(c, 6, 6, 14, 20, 80, GOLD); bevel_box(c, 9, 15, 9, 9, SLATE, 4, 1);
+      break;
+    case 34:  // floor latch: the snack under a gate in the floor
+      ic_block(c, 1, 14, 9, 16, SLATE, true); ic_block(c, 22, 14, 9, 16, SLATE, true);
+      ic_gate(c, 10, 13, 12, 6, GOLD, false); ic_snack(c, 16, 25);
+      break;
+    case 35:  // sideways spring: the spring reaches the gate high in the wall
+      { Img a = img_new(32, 32); ic_spring(a, 1); blit_rect(c, a, 0, 8, 0, 6, 22, 20); }
+      ic_gate(c, 22, 1, 9, 16, SKY, false);
+      break;
+    case 36:  // keyhole: the switch at the bottom of a narrow slot
+      ic_block(c, 1, 8, 11, 22, SLATE, true); ic_block(c, 20, 8, 11, 22, SLATE, true);
+      fill_rect(c, 12, 8, 8, 22, R(NAVY, 1)); { Img sw = img_new(32, 32); ic_switch(sw, 0, 0, RED, false); blit_rect(c, sw, 12, 20, 6, 0, 8, 10); }
+      break;
+    case 37:  // lantern: the key hangs in a lantern on a rope
+      ic_ring(c, 16, 4, 3); ic_rope(c, 16, 7, 11); bevel_box(c, 10, 11, 12, 15, GOLD, 5, 1);
+      fill_rect(c, 13, 14, 6, 9, R(CREAM, 7)); ball(c, 16, 18, 2, 3, ORANGE, 6, 0);
+      break;
+    case 38:  // over the drop: block, pit and switch
+      ic_block(c, 1, 20, 10, 10, SLATE, true); ic_block(c, 21, 20, 10, 10, SLATE, true);
+      bevel_box(c, 2, 9, 9, 11, WOOD, 4, 1); ic_switch(c, 17, 11, RED, false); ic_arc(c, 16, 16, 9, 200, 330, GOLD);
+      break;
+    case 39:  // two keys: two locked rooms
+      ic_gate(c, 1, 3, 13, 26, RED, false); ic_gate(c, 18, 3, 13, 26, SKY, false);
+      break;
+    case 40:  // keystone: a block sunk in the slot holds the switch
+      ic_block(c, 1, 8, 9, 22, SLATE, true); ic_block(c, 22, 8, 9, 22, SLATE, true);
+      bevel_box(c, 10, 10, 12, 12, WOOD, 4, 1); ic_switch(c, 6, 20, GOLD, true);
+      break;
+    // area 5: the hardest halls
+    case 41:  // dead weight: the only weight is a block on a rope
+      ic_ring(c, 8, 4, 3); line(c, 8, 7, 16, 16, WHITE); bevel_box(c, 12, 13, 11, 10, SLATE, 4, 1);
+      ic_switch(c, 10, 21, RED, false); ic_arc(c, 8, 6, 20, 30, 80, GOLD);
+      break;
+    case 42:  // head over heels: the chained block always hangs under the ring
+      ic_ring(c, 16, 16, 3.5); ic_rope(c, 16, 19, 24); bevel_box(c, 11, 24, 10, 7, SLATE, 4, 1);
+      ic_arc(c, 16, 16, 12, 200, 340, GOLD);
+      break;
+    case 43:  // panel stairs: three panels
+      ic_panel(c, 1, 20, 10, true); ic_panel(c, 11, 11, 10, false); ic_panel(c, 21, 2, 10, true);
+      break;
+    case 44:  // relay: snacks in mid-air, out of reach
+      ic_snack(c, 10, 10); ic_snack(c, 22, 14, GOLD); ic_snack(c, 14, 21, SKY);
+      ic_arc(c, 16, 16, 13, 200, 330, GOLD);
+      break;
+    case 45:  // two baskets, two rings
+      ic_ring(c, 8, 4, 3); ic_rope(c, 8, 7, 14); ic_basket(c, 8, 15, 12, WOOD);
+      ic_ring(c, 24, 4, 3); ic_rope(c, 24, 7, 20); ic_basket(c, 24, 21, 12, WOOD);
+      break;
+    case 46:  // two weights: two blocks, two switches, two gates
+      bevel_box(c, 2, 11, 11, 10, WOOD, 4, 1); ic_switch(c, 0, 20, RED, true);
+      bevel_box(c, 19, 11, 11, 10, WOOD, 4, 1); ic_switch(c, 15, 20, SKY, true);
+      break;
+    case 47:  // open sky: a room hanging in nowhere, holes in every wall
+      ball(c, 6, 26, 6, 3, CREAM, 6); ball(c, 26, 6, 5, 3, CREAM, 6);
+      rect_frame(c, 8, 8, 16, 16, R(LILAC, 5)); fill_rect(c, 14, 7, 4, 3, 0); fill_rect(c, 7, 14, 3, 4, 0);
+      fill_rect(c, 23, 14, 3, 4, 0); fill_rect(c, 14, 23, 4, 3, 0);
+      break;
+    case 48:  // basket key: the basket presses the switch while the room lies so
+      ic_ring(c, 6, 4, 3); line(c, 6, 7, 12, 13, WHITE); ic_basket(c, 14, 13, 12, WOOD);
+      ic_switch(c, 6, 20, GOLD, true); ic_gate(c, 24, 3, 7, 27, GOLD, true);
+      break;
+    case 49:  // switchback: back and forth
+      thick_line(c, 4, 28, 26, 22, 1.5, R(GOLD, 5)); thick_line(c, 26, 22, 6, 14, 1.5, R(GOLD, 5));
+      ic_arrow(c, 6, 14, 26, 6, GOLD, 1.5); ic_basket(c, 8, 24, 8, WOOD);
+      break;
+    default:  // the last gate: the chained block is the key
+      ic_gate(c, 6, 6, 20, 24, GOLD, false); ic_ring(c, 16, 3, 2.5);
+      ball(c, 16, 18, 3, 3, GOLD, 6, 1); ic_arc(c, 16, 16, 14, 200, 340, LILAC);
+      break;
+  }
+}
+
 }  // namespace
 
 Img make_background(int area) {
@@ -902,7 +1105,8 @@ Img make_background(int area) {
 // opaque card would show as a coloured strip and hide the banner text.
 Img make_stage_icon(int k) {
   Img art = img_new(32, 32);
-  stage_icon(art, k);
+  if (k < 50) stage_icon(art, k);
+  else stage_icon2(art, k - 50);
   outline(art, OUTLINE);
   return art;
 }

@@ -34,6 +34,10 @@ Img palette_swatch() {
 Img fonts2() {
   Img f = img_new(200, 200);
   for (int d = 0; d < 10; ++d) digit_bold(f, d * 10 + 1, 0, d, CREAM, OUTLINE);
+  // the dash after the digits stands in for each digit of a record not yet set
+  fill_rect(f, 102, 3, 6, 2, cream());
+  line(f, 103, 5, 108, 5, OUTLINE);
+  line(f, 108, 4, 108, 4, OUTLINE);
   // time separators between the two-digit groups drawn at +0, +30, +60
   for (int k = 0; k < 2; ++k) {
     int x = 23 + 30 * k;
@@ -368,7 +372,7 @@ Img scl() {
 }
 
 Img cutin_sheet() {
-  Img c = img_new(320, 320);
+  Img c = img_new(320, 480);
   // three catch cut-ins: the hero's face on a coloured burst
   const int bg[3] = {GOLD, SKY, PINK};
   for (int k = 0; k < 3; ++k) {
@@ -407,7 +411,8 @@ Img cutin_sheet() {
     for (int k = 0; k < 4; ++k) ball(m, k < 2 ? 21 : 74, (k & 1) ? 74 : 21, 2, 2, GOLD, 5, 1);
     blit(c, m, 0, 64);
   }
-  for (int k = 0; k < 50; ++k) blit(c, make_stage_icon(k), 32 * (k % 10), 160 + 32 * (k / 10));
+  // world 1's icons from y 160, world 2's from y 320
+  for (int k = 0; k < 100; ++k) blit(c, make_stage_icon(k), 32 * (k % 10), 160 + 32 * (k / 10));
   return c;
 }
 

@@ -47,7 +47,7 @@ void gen_icon(const std::string& out);
 void draw_snack(Img& im, int x, int y, int category, int variant, int quarter);
 // Backgrounds of the five areas, shared by stages, title, demo and ending.
 Img make_background(int area);
-// One stage icon (index 0..49).
+// One stage icon: 0..49 world 1's stages, 50..99 world 2's.
 Img make_stage_icon(int k);
 
 // A rounded window: dark rim, light inner edge, body of `ramp` (shade `body`).

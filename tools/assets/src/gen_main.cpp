@@ -1,5 +1,6 @@
 // Asset generator: writes every picture and sound of the runtime data tree.
 // Usage: tg_assetgen OUTPUT_DIR [--contact CONTACT_DIR] [--no-sound]
+//        tg_assetgen OUTPUT_DIR --stage-text STAGES_DIR   (only the stage name and idea pictures)
 #include <SDL/SDL.h>
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 #include "font.h"
 #include "gen.h"
 #include "palette.h"
+#include "stage_text.h"
 
 namespace {
 
@@ -64,11 +66,19 @@ int main(int argc, char** argv) {
     return 2;
   }
   g_out = argv[1];
-  std::string contact;
+  std::string contact, stages;
   bool sound = true;
   for (int i = 2; i < argc; ++i) {
     if (!std::strcmp(argv[i], "--contact") && i + 1 < argc) contact = argv[++i];
     else if (!std::strcmp(argv[i], "--no-sound")) sound = false;
+    else if (!std::strcmp(argv[i], "--stage-text") && i + 1 < argc) stages = argv[++i];
+  }
+  // The stage texts follow the stage sources, so they are made in a step of their own.
+  if (!stages.empty()) {
+    for (int w = 0; w < STAGE_TEXT_WORLDS; ++w)
+      emit("image/sys/stagetext" + std::to_string(w) + ".bmp", stage_text_world(stages, w));
+    std::printf("tg_assetgen: %d stage text pictures written to %s\n", g_written, g_out.c_str());
+    return g_failed ? 1 : 0;
   }
   gen_palette_files();
   gen_player();

@@ -125,8 +125,8 @@ Img select_screen() {
     for (int r = 0; r < 10; ++r) B(s, "image/title/scl.bmp", 15 + 64 * c, 32 + 8 * r, 0, 96 + 7 * ((c + r) % 4), 41, 7);
   W(s, "image/title/stageselect.bmp", 0, 0);
   B(s, "image/title/scl.bmp", 64, 28 + 8 * 3, 0, 0, 16, 16);
-  num(s, 2, 1, 174, 135);
-  num(s, 14, 2, 192, 135);
+  num(s, 1, 1, 74, 135);
+  num(s, 14, 2, 92, 135);
   num(s, 0, 2, 190, 148); num(s, 42, 2, 220, 148); num(s, 17, 2, 250, 148);
   num(s, 1, 2, 190, 156); num(s, 0, 2, 220, 156); num(s, 0, 2, 250, 156);
   num(s, 3, 2, 190, 178);

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "music.h"
+#include "stage_text.h"
 
 namespace {
 
@@ -70,7 +71,7 @@ const Pic kPics[] = {
   {"image/color.bmp", 1, 1, ANY},
   {"image/player/ri0.bmp", 256, 576, KEYED},
   {"image/player/atkf.bmp", 256, 224, KEYED},
-  {"image/player/cutin.bmp", 320, 320, KEYED},
+  {"image/player/cutin.bmp", 320, 480, KEYED},
   {"image/player/mgc1.bmp", 1, 1, KEYED}, {"image/player/atk1.bmp", 1, 1, KEYED}, {"image/player/atk2.bmp", 1, 1, KEYED},
   {"image/player/font_d.bmp", 1, 1, KEYED}, {"image/player/hp.bmp", 1, 1, KEYED},
   {"image/player/arm.bmp", 1, 1, KEYED}, {"image/player/arm2.bmp", 1, 1, KEYED},
@@ -85,6 +86,8 @@ const Pic kPics[] = {
   {"image/sys/new.bmp", 320, 240, KEYED}, {"image/sys/new2.bmp", 320, 240, KEYED}, {"image/sys/new3.bmp", 320, 240, KEYED},
   {"image/sys/scor.bmp", 320, 240, KEYED},
   {"image/sys/houkou.bmp", 128, 32, KEYED},
+  {"image/sys/stagetext0.bmp", 320, 58 * 51, KEYED}, {"image/sys/stagetext1.bmp", 320, 58 * 51, KEYED},
+  {"image/sys/stagetext2.bmp", 320, 58 * 51, KEYED},
   {"image/sys/input.bmp", 320, 192, KEYED},
   {"image/sys/waku.bmp", 640, 480, KEYED},
   {"image/sys/menu.bmp", 320, 240, KEYED},
@@ -191,7 +194,7 @@ const Cells kCells[] = {
   {"image/player/atkf.bmp", 0, 128, 32, 32, 2, 3, 32, 32},       // clear sparks, kinds 2..4
   {"image/player/cutin.bmp", 0, 0, 64, 64, 3, 1, 64, 64},        // catch cut-ins
   {"image/player/cutin.bmp", 0, 64, 96, 96, 1, 1, 96, 96},       // portrait frame
-  {"image/player/cutin.bmp", 0, 160, 32, 32, 10, 5, 32, 32},     // 50 stage icons
+  {"image/player/cutin.bmp", 0, 160, 32, 32, 10, 10, 32, 32},    // 50 stage icons per world
   {"image/map/map0_2.bmp", 1024, 160, 32, 32, 8, 4, 32, 32},    // sign tiles 132..139, every turn
   {"image/sys/fonts2.bmp", 0, 0, 10, 8, 10, 1, 10, 8},           // digits
   {"image/sys/fonts2.bmp", 0, 8, 100, 8, 1, 15, 0, 8},           // label strips 8..120
@@ -257,10 +260,19 @@ TEST(Pictures, OverlaysMeetWhatTheGameDrawsOverThem) {
   EXPECT_LE(std::abs(top + bottom - 15), 1) << "star rows " << top << ".." << bottom;
   Surf icons("image/player/cutin.bmp");
   ASSERT_TRUE(icons.s);
-  for (int k = 0; k < 50; ++k) {
+  for (int k = 0; k < 100; ++k) {
     const int x = 32 * (k % 10), y = 160 + 32 * (k / 10);
     for (int c = 0; c < 4; ++c)
       EXPECT_EQ(icons.at(x + (c & 1) * 31, y + (c >> 1) * 31), 0) << "stage icon " << k << " has a card";
+  }
+  // Every stage of both worlds has a picture of its own: no two icon cells alike.
+  std::vector<std::string> cells;
+  for (int k = 0; k < 100; ++k) {
+    std::string px;
+    for (int j = 0; j < 32; ++j)
+      for (int i = 0; i < 32; ++i) px += static_cast<char>(icons.at(32 * (k % 10) + i, 160 + 32 * (k / 10) + j));
+    for (size_t m = 0; m < cells.size(); ++m) EXPECT_NE(cells[m], px) << "icons " << m << " and " << k << " are the same";
+    cells.push_back(px);
   }
 }
 
@@ -379,6 +391,49 @@ TEST(Sounds, MusicLengthsAreExactAndLoopsJoinWithoutAClick) {
   }
 }
 
+// Any first line of a stage source gives a name and an idea that fit: the stage
+// number is not part of the name, an idea ending mid-sentence is read on into the
+// next comment lines, and only its first sentence is kept.
+TEST(StageText, FirstLinesGiveNameAndIdea) {
+  struct Case { std::vector<std::string> lines; const char* name; const char* idea; } cases[] = {
+    {{"# 1-3 First turn: push the wall. It turns.", "room"}, "First turn", "push the wall."},
+    {{"# 1-23 Sleeping spring: the arrow does nothing, until a turn lays it", "# on its side. Then it throws."},
+     "Sleeping spring", "the arrow does nothing, until a turn lays it on its side."},
+    {{"# 2-5 Lone name"}, "Lone name", ""},
+    {{"#Plain: no number"}, "Plain", "no number"},
+    {{"room", "# 1-1 Late: comment"}, "", ""},
+    {{}, "", ""},
+    {{"# 1-9 Run on: and on", "# and on", "", "# never read."}, "Run on", "and on and on"},
+  };
+  for (const auto& c : cases) {
+    StageText t = stage_text_parse(c.lines);
+    EXPECT_EQ(t.name, c.name);
+    EXPECT_EQ(t.idea, c.idea);
+  }
+}
+
+// Every band of a sheet keeps its texts inside its own rows and the sheet's width,
+// however long the line: a long name falls back to small letters, a long idea is cut.
+TEST(StageText, LongTextsStayInsideTheirBand) {
+  std::vector<StageText> bands(3);
+  bands[1] = {std::string(80, 'W'), std::string(400, 'M') + " " + std::string(20, 'W')};
+  bands[2] = {"Short", "A few words."};
+  Img sheet = stage_text_sheet(bands);
+  ASSERT_EQ(sheet.w, STAGE_TEXT_W);
+  ASSERT_EQ(sheet.h, 3 * STAGE_TEXT_BAND);
+  for (int b = 0; b < 3; ++b) {
+    int inked = 0;
+    for (int y = 0; y < STAGE_TEXT_BAND; ++y)
+      for (int x = 0; x < sheet.w; ++x) inked += sheet.p[(b * STAGE_TEXT_BAND + y) * sheet.w + x] != 0;
+    EXPECT_EQ(inked > 0, b > 0) << b;
+  }
+  // the first band's texts reach neither edge column (nothing was cut off the sheet)
+  for (int y = 0; y < STAGE_TEXT_BAND; ++y) {
+    EXPECT_EQ(sheet.p[(STAGE_TEXT_BAND + y) * sheet.w], 0);
+    EXPECT_EQ(sheet.p[(STAGE_TEXT_BAND + y) * sheet.w + sheet.w - 1], 0);
+  }
+}
+
 TEST(Generator, WritesTheSameBytesEveryTime) {
   const char* gen = std::getenv("TG_ASSETGEN");
   if (!gen) GTEST_SKIP() << "TG_ASSETGEN not set";
@@ -388,6 +443,10 @@ TEST(Generator, WritesTheSameBytesEveryTime) {
   const std::string tmp = tmpl;
   std::string cmd = "'" + std::string(gen) + "' '" + tmp + "' > /dev/null";
   ASSERT_EQ(std::system(cmd.c_str()), 0);
+  if (const char* stages = std::getenv("TG_STAGES_DIR")) {
+    cmd = "'" + std::string(gen) + "' '" + tmp + "' --stage-text '" + stages + "' > /dev/null";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+  }
   std::string diff = "diff -r '" + root() + "/image' '" + tmp + "/image' > /dev/null && diff -r '" + root() + "/sound' '" + tmp +
                      "/sound' > /dev/null";
   EXPECT_EQ(std::system(diff.c_str()), 0) << "a second generation differs from the build's tree";
