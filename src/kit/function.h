@@ -70,6 +70,14 @@ int IsPressKey(int i);
 int IsPushKey(int i);
 int IsPushOKKey();
 int IsPushCancelKey();
+int MenuOKKey();       // key index of menu OK (entry 142 when set, else the build's own)
+int MenuCancelKey();   // key index of menu cancel (entry 143 when set)
+// For the keys page: the keyboard key (SDL key number) and the pad button that went
+// down in this frame's snapshot, -1 when none; and the key index a pad button feeds
+// (-1 for none, e.g. a handheld diagonal).
+int KeyCodePushed();
+int PadButtonPushed();
+int PadButtonKey(int button);
 void FPSWait();
 int system_keys();
 int Set_Volume(int v);

@@ -74,9 +74,6 @@ static const struct { int key, sk; } kKeyboard[] = {
 };
 
 static void sample_devices() {
-  static const int kJoyButtonKey[10] = {
-    KEY_A, KEY_Y, KEY_X, KEY_B, KEY_R, KEY_L, KEY_VOLDOWN, KEY_VOLUP, KEY_SELECT, KEY_START,
-  };
   if (!sample_keymap())
     for (const auto& m : kKeyboard)
       if (SysKeyDown(m.sk)) key_eventPress[m.key] = 1;
@@ -87,7 +84,7 @@ static void sample_devices() {
   if (ax < -AXIS_THRESHOLD) key_eventPress[KEY_LEFT] = 1;
   if (ax > AXIS_THRESHOLD) key_eventPress[KEY_RIGHT] = 1;
   for (int b = 0; b < 10; b++)
-    if (SysJoyButton(b)) key_eventPress[kJoyButtonKey[b]] = 1;
+    if (SysJoyButton(b)) key_eventPress[PadButtonKey(b)] = 1;
 }
 
 // ---- keys.conf: the player's keyboard table (desktop) -------------------------
@@ -117,8 +114,45 @@ static bool sample_keymap() {
 }
 #endif
 
+// Raw devices for the keys page: which keyboard key or pad button went down in this
+// frame's snapshot, whatever game key (if any) it feeds.
+static uint8_t s_codeOld[SYS_KEYCODES], s_buttonOld[SYS_JOY_BUTTONS];
+static int s_codePushed = -1, s_buttonPushed = -1;
+
+static void sample_raw() {
+  s_codePushed = s_buttonPushed = -1;
+  for (int c = 1; c < SYS_KEYCODES; c++) {
+    const uint8_t down = SysKeyCodeDown(c) ? 1 : 0;
+    if (down && !s_codeOld[c] && s_codePushed < 0) s_codePushed = c;
+    s_codeOld[c] = down;
+  }
+  const int open = SysJoyIsOpen();
+  for (int b = 0; b < SYS_JOY_BUTTONS; b++) {
+    const uint8_t down = open && SysJoyButton(b) ? 1 : 0;
+    if (down && !s_buttonOld[b] && s_buttonPushed < 0) s_buttonPushed = b;
+    s_buttonOld[b] = down;
+  }
+}
+
+int KeyCodePushed() { return s_codePushed; }
+int PadButtonPushed() { return s_buttonPushed; }
+
+int PadButtonKey(int button) {
+#ifdef TG_GP2X
+  static const int kDirKey[8] = {KEY_UP, -1, KEY_LEFT, -1, KEY_DOWN, -1, KEY_RIGHT, -1};
+  if (button >= 0 && button < 8) return kDirKey[button];
+  return button >= KEY_START && button <= KEY_CLICK ? button : -1;
+#else
+  static const int kJoyButtonKey[10] = {
+    KEY_A, KEY_Y, KEY_X, KEY_B, KEY_R, KEY_L, KEY_VOLDOWN, KEY_VOLUP, KEY_SELECT, KEY_START,
+  };
+  return button >= 0 && button < 10 ? kJoyButtonKey[button] : -1;
+#endif
+}
+
 void KeyInput() {
   SysSampleInput();
+  sample_raw();
   for (int i = 0; i < KEY_COUNT; i++) key_eventPress[i] = 0;
   sample_devices();
   for (int i = 0; i < KEY_COUNT; i++) {
@@ -129,8 +163,15 @@ void KeyInput() {
 
 int IsPressKey(int i) { return i >= 0 && i < KEY_COUNT && key_eventPress[i] == 1 ? 1 : 0; }
 int IsPushKey(int i) { return i >= 0 && i < KEY_COUNT && key_eventPush[i] == 1 ? 1 : 0; }
-int IsPushOKKey() { return IsPushKey(KEY_OK); }
-int IsPushCancelKey() { return IsPushKey(KEY_CANCEL); }
+// Menu OK and cancel: the build's own keys unless the keys page bound others.
+static int menu_key(int entry, int builtin) {
+  const int32_t v = gameflag[entry];
+  return v >= 1 && v <= KEY_COUNT ? v - 1 : builtin;
+}
+int MenuOKKey() { return menu_key(GF_BIND_OK, KEY_OK); }
+int MenuCancelKey() { return menu_key(GF_BIND_CANCEL, KEY_CANCEL); }
+int IsPushOKKey() { return IsPushKey(MenuOKKey()); }
+int IsPushCancelKey() { return IsPushKey(MenuCancelKey()); }
 
 static int s_lastEvent;  // type of the event taken by this frame's FPSWait
 

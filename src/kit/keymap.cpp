@@ -4,11 +4,14 @@
 
 #include <SDL.h>
 #include <strings.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "kit/function.h"
 #include "kit/sys.h"
@@ -155,4 +158,83 @@ int KeyMapRead(const char* path, int32_t (*table)[2], int report) {
   if (report && skipped > KEYMAP_REPORTED)
     fprintf(stderr, "%s: %d more lines skipped (%d in all)\n", path, skipped - KEYMAP_REPORTED, skipped);
   return count;
+}
+
+int KeyMapCurrent(const char* path, int32_t (*table)[2], int* fromFile) {
+  int rows = KeyMapRead(path, table, 0);
+  *fromFile = rows > 0;
+  if (rows > 0) return rows;
+  rows = 0;
+  for (int i = 0; i < KeyBuiltinCount() && rows < KEYMAP_MAX; i++) {
+    int sk, key;
+    KeyBuiltinEntry(i, &sk, &key);
+    table[rows][0] = KeyCodeFromName(SysKeyName(sk));
+    table[rows][1] = key;
+    rows++;
+  }
+  return rows;
+}
+
+static const char kKeysHeader[] =
+    "# Tumblegate keyboard keys: one \"KEY = GAME-KEY\" line per keyboard key.\n"
+    "# KEY is an SDL key name (up, w, space, left shift, [8] for keypad 8, ...);\n"
+    "# GAME-KEY is 0-19 or a name: up left down right start select l r a b x y\n"
+    "# volup voldown click quit. Several keyboard keys may feed one game key.\n"
+    "# Which game key rotates, jumps or pauses is kept in save/config: see\n"
+    "# \"tumblegate-settings keys\". Without this file the game uses its built-in keys.\n";
+
+int KeyMapWrite(const char* path, int code, int key) {
+  // The lines are kept byte for byte (NUL bytes too) and written back as they were.
+  std::vector<std::string> lines;
+  const int fd = OpenRegularFile(path);
+  struct stat st;
+  if (fd == FILE_NOT_REGULAR) return KEYMAP_NOT_REGULAR;
+  if (fd >= 0 && (fstat(fd, &st) != 0 || st.st_size > KEYMAP_WRITE_MAX_BYTES)) {
+    close(fd);
+    return KEYMAP_TOO_BIG;
+  }
+  if (FILE* f = fd >= 0 ? fdopen(fd, "r") : nullptr) {
+    std::string line;
+    size_t len;
+    while (KeyMapNextLine(f, &line, KEYMAP_WRITE_MAX_BYTES, &len)) lines.push_back(line + "\n");
+    fclose(f);
+  } else if (fd >= 0) {
+    close(fd);
+  }
+  // While the game uses its built-in table (no file, or no usable line in it), the
+  // table is written out first, so that the change adds to the keys the player has.
+  int32_t now[KEYMAP_MAX][2];
+  int fromFile = 0;
+  const int rows = KeyMapCurrent(path, now, &fromFile);
+  if (!fromFile) {
+    if (lines.empty()) lines.push_back(kKeysHeader);
+    for (int i = 0; i < rows; i++) lines.push_back(std::string(KeyCodeName(now[i][0])) + " = " + KeyIndexName(now[i][1]) + "\n");
+  }
+  // Every line for this key goes; the new one takes the place of the first.
+  const bool remove = key < 0;
+  std::string text;
+  bool placed = false;
+  const std::string entry = std::string(KeyCodeName(code)) + " = " + (remove ? "" : KeyIndexName(key)) + "\n";
+  for (const std::string& l : lines) {
+    int c, k;
+    const char* why;
+    if (l.find('\0') == std::string::npos && KeyMapParseLine(l.c_str(), &c, &k, &why) == 1 && c == code) {
+      if (!placed && !remove) text += entry;
+      placed = true;
+      continue;
+    }
+    text += l;
+  }
+  if (!placed && !remove) text += entry;
+  return SaveFile(path, text.data(), static_cast<int>(text.size()));
+}
+
+int KeyMapReset(const char* path) {
+  std::string text = kKeysHeader;
+  for (int i = 0; i < KeyBuiltinCount(); i++) {
+    int sk, key;
+    KeyBuiltinEntry(i, &sk, &key);
+    text += std::string(SysKeyName(sk)) + " = " + KeyIndexName(key) + "\n";
+  }
+  return SaveFile(path, text.data(), static_cast<int>(text.size()));
 }

@@ -40,3 +40,16 @@ void KeyMapLoad(const char* path);
 // The built-in keyboard table, entry i of KeyBuiltinCount(): a SysKey and its key index.
 int KeyBuiltinCount();
 void KeyBuiltinEntry(int i, int* sk, int* key);
+// The keyboard table the game would use now: keys.conf's usable lines, or the
+// built-in table when there is no such file or no usable line in it (*fromFile 0).
+// Returns the number of rows.
+int KeyMapCurrent(const char* path, int32_t (*table)[2], int* fromFile);
+// Makes keyboard key `code` feed game key `key` in keys.conf at path (key -1 takes
+// the key out), keeping the file's other lines and comments; a file not yet written
+// starts with the built-in table. The settings tool's map and the keys page both
+// write through here. Returns SaveFile's result, or (nothing changed) KEYMAP_NOT_REGULAR
+// when the path holds no regular file, KEYMAP_TOO_BIG for a file over 1 MiB.
+enum { KEYMAP_NOT_REGULAR = -2, KEYMAP_TOO_BIG = -3, KEYMAP_WRITE_MAX_BYTES = 1 << 20 };
+int KeyMapWrite(const char* path, int code, int key);
+// Writes the built-in table as keys.conf at path (the keys page's reset).
+int KeyMapReset(const char* path);

@@ -35,14 +35,23 @@ enum GameFlag {
   GF_JUMP_UP = 133,         // 1: a push of up also jumps
   GF_QUICK_START = 134,     // the start banner ends after two frames
   GF_MISSES = 136,          // miss counter, held at 999
+  // Comfort and assists (options ASSIST and KEYS pages; 0 in an older table keeps
+  // today's behaviour):
+  GF_SPEED = 140,           // action-stage speed in percent, 50..100 in steps of 10; else 100
+  GF_ROTATE_TOGGLE = 141,   // 1: a push of rotate arms the turn for the next wall, a second disarms
+  GF_BIND_OK = 142,         // menu OK: key index + 1; 0 the build's own OK key
+  GF_BIND_CANCEL = 143,     // menu cancel: key index + 1; 0 the build's own cancel key
+  GF_SKIP_STAGE = 144,      // world * 100 + stage the miss count of entry 145 belongs to
+  GF_SKIP_COUNT = 145,      // misses and retries on that stage since it was last cleared or left
+  GF_GHOST = 150,           // 1: show the ghost of the stage's best run (not an assist)
   GF_BEST_TIME = 200,       // + world offset + stage: best packed clear time
   GF_FEWEST_ROT = 300,      // + world offset + stage: fewest rotations, 99 none
   GF_SECRET = 400,          // + world offset + stage: secret snack found
 };
 
 // Entries taken by later features, in ranges the original table leaves unused:
-//   140..149  comfort and assists (game speed, rotate hold/toggle, menu bindings)
-//   150..154  run sharing (the ghost switch)
+//   140..149  comfort and assists (named above; 146..149 free)
+//   150..154  run sharing (150 the ghost switch, named above)
 //   501..700  the workshop's own stages (best times, fewest turns, secrets)
 
 // Records of world-2 stage s sit at base + WORLD2_OFFSET + s.

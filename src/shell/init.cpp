@@ -119,6 +119,12 @@ void FunctionInit() {
   soundInitBuffer();
 }
 
+int32_t config_default(int index) {
+  for (const auto& d : kDefaults)
+    if (d.index == index) return d.value;
+  return 0;
+}
+
 // The stored table over the defaults: entries a short file (cut by a power loss or
 // a copy) does not wholly hold keep their defaults, so a torn file never leaves
 // the volume at 0 or every binding on one key.

@@ -25,4 +25,5 @@ int VideoInit(int argc, char* argv[]);   // SDL, video mode, palette, caption; 0
 void FunctionInit();
 void main_init();
 void main_init_config();
+int32_t config_default(int index);  // the flag table's default for one entry (0 for most)
 void ExitProgram();

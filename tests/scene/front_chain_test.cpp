@@ -126,7 +126,7 @@ TEST(FrontChain, TheWholeGameFromLogoToEndingAndBack) {
   s.push_back(Push("title: options", SCENE_TITLE, KEY_OK));
   AddPushes(&s, "options: to quick start", SCENE_OPTION, KEY_DOWN, 3);
   s.push_back(Push("options: quick start on", SCENE_OPTION, KEY_RIGHT));
-  AddPushes(&s, "options: to exit", SCENE_OPTION, KEY_DOWN, 3);
+  AddPushes(&s, "options: to exit", SCENE_OPTION, KEY_UP, 4);
   s.push_back(Push("options: exit", SCENE_OPTION, KEY_OK));
   // Start: stage 1 opens its area's demo, then the stage.
   s.push_back(Push("title: start stage 1", SCENE_TITLE, KEY_OK, [] {

@@ -76,6 +76,24 @@ TEST(SettingsTool, ChangesAreWhatTheGameReadsAndObeys) {
   EXPECT_EQ(RiseWithKey("space"), 0);
 }
 
+// The assist settings land in the entries the game reads (140, 141, 150).
+TEST(SettingsTool, SpeedRotateAndGhost) {
+  TestDir dir(false);
+  std::string out;
+  ASSERT_EQ(Settings("set speed 70", &out), 0) << out;
+  ASSERT_EQ(Settings("set rotate toggle"), 0);
+  ASSERT_EQ(Settings("set ghost on"), 0);
+  ASSERT_EQ(Settings("show", &out), 0);
+  for (const char* line : {"speed         70 ", "rotate        toggle ", "ghost         on "})
+    EXPECT_NE(out.find(line), std::string::npos) << line << "\n" << out;
+  std::vector<char> bytes = ReadFileBytes("save/config");
+  ASSERT_EQ(bytes.size(), 4096u);
+  const int32_t* flags = reinterpret_cast<const int32_t*>(bytes.data());
+  EXPECT_EQ(flags[GF_SPEED], 70);
+  EXPECT_EQ(flags[GF_ROTATE_TOGGLE], 1);
+  EXPECT_EQ(flags[GF_GHOST], 1);
+}
+
 TEST(SettingsTool, MapAddsToTheKeysInUse) {
   // A keys.conf without a usable line leaves the game on its built-in keys: the
   // first map keeps them and adds the new one.
@@ -96,7 +114,8 @@ TEST(SettingsTool, RefusesBadRequestsAndForeignFiles) {
   ASSERT_EQ(Settings("set volume 90"), 0);
   const std::vector<char> before = ReadFileBytes("save/config");
   struct { const char* args; int status; } cases[] = {
-    {"set volume 129", 2}, {"set world 3", 2}, {"set colour red", 2}, {"bind fly z", 2},
+    {"set volume 129", 2}, {"set world 3", 2}, {"set speed 55", 2}, {"set speed 40", 2},
+    {"set rotate sometimes", 2}, {"set ghost 1", 2}, {"set colour red", 2}, {"bind fly z", 2},
     {"bind jump nokey", 2}, {"bind jump space", 1}, {"bind jump escape", 1},
     {"map w 20", 2}, {"frobnicate", 2}, {"set volume", 2},
   };

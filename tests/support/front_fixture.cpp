@@ -109,6 +109,8 @@ void WriteFrontFixture(int galleryCount) {
   Block("image/title/stageselect.bmp", 320, 240, 300, 0, 4, FC_SELECT_LAYOUT);
   Block("image/title/option1.bmp", 320, 240, 300, 0, 4, FC_OPTION1);
   Block("image/title/option2.bmp", 320, 240, 300, 0, 4, FC_OPTION2);
+  Block("image/title/option3.bmp", 320, 240, 300, 0, 4, FC_OPTION3);
+  WriteBmp8("image/sys/letters.bmp", 96, 144, [](int, int y) { return FC_TEXT0 + y / 48; });
   WriteBmp8("image/title/on_off.bmp", 200, 16, [](int, int y) { return y < 8 ? FC_OFF : FC_ON; });
   WriteBmp8("image/player/cutin.bmp", 320, 480, [](int x, int y) {
     return y >= 160 ? FC_CUTIN0 + (y - 160) / 32 * 10 + x / 32 : FC_KEY;

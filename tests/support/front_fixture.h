@@ -29,12 +29,13 @@ enum FixColor {
   FC_MESH = 120,
   FC_DEMO0 = 120,            // demo/demok.bmp: 120 + k
   FC_A_LOGO = 130, FC_POTION = 131, FC_SELECT_LAYOUT = 132, FC_OPTION1 = 133, FC_OPTION2 = 134,
-  FC_OFF = 135, FC_ON = 136,
+  FC_OFF = 135, FC_ON = 136, FC_OPTION3 = 137,
   FC_END_PAGE0 = 140,        // end/k.bmp: 140 + k
   FC_END_BACK1 = 146, FC_END_BACK2 = 147,
   FC_CUTIN0 = 150,           // cutin.bmp: stage picture k (0..49) is 150 + k, world 2's 200 + k
   FC_CUTIN2_0 = 200,         //   (the same values as the gallery pictures, never on one screen)
   FC_GALLERY0 = 200,         // option/n.bmp: 200 + n
+  FC_TEXT0 = 240,            // letters.bmp: every letter cell of colour band b is 240 + b
 };
 
 // Where the fixture pictures put their marks on the screen.

@@ -4,7 +4,8 @@
 //
 //   tumblegate-settings [show]             settings and the records of the world in use
 //   tumblegate-settings set NAME VALUE     volume 0-128, start-banner full|short,
-//                                          up-jumps on|off, world 1|2
+//                                          up-jumps on|off, world 1|2, speed 50-100,
+//                                          rotate hold|toggle, ghost on|off
 //   tumblegate-settings keys               actions, game keys and keyboard keys
 //   tumblegate-settings bind ACTION KEY    ACTION up|down|left|right|rotate|jump|pause,
 //                                          KEY a keyboard key name ("space", "z")
@@ -32,6 +33,7 @@
 #include "shell/gameflag.h"
 #include "shell/init.h"
 #include "settings_run.h"
+#include "settings_assist.h"
 
 namespace {
 
@@ -39,7 +41,6 @@ const char kConfig[] = "save/config";
 const char kKeys[] = "keys.conf";
 const int kDefaultTime = 1105959;   // the best time of a stage never cleared
 const int kNoTurns = 99;            // fewest rotations of a stage never cleared
-const off_t kKeysMaxBytes = 1 << 20;  // a keys.conf the map command rewrites
 
 std::string g_folder;
 
@@ -47,7 +48,8 @@ int usage() {
   fprintf(stderr,
           "usage: tumblegate-settings [show]\n"
           "       tumblegate-settings set NAME VALUE     (volume 0-128, start-banner full|short,\n"
-          "                                               up-jumps on|off, world 1|2)\n"
+          "                                               up-jumps on|off, world 1|2, speed 50-100,\n"
+          "                                               rotate hold|toggle, ghost on|off)\n"
           "       tumblegate-settings keys\n"
           "       tumblegate-settings bind ACTION KEY    (ACTION up|down|left|right|rotate|jump|pause)\n"
           "       tumblegate-settings map KEY GAME-KEY   (GAME-KEY 0-19, a game key name, or none)\n"
@@ -131,6 +133,7 @@ std::string setting_text(const Setting& s) {
 }
 
 int cmd_set(const char* name, const char* value) {
+  if (const int r = assist_set(name, value); r != ASSIST_NOT_MINE) return r == ASSIST_SET ? save_config() : r;
   for (const Setting& s : kSettings) {
     if (strcasecmp(name, s.name) != 0) continue;
     int v = -1;
@@ -168,6 +171,7 @@ int cmd_show() {
   printf("Game folder: %s\n\n", g_folder.c_str());
   printf("Settings (tumblegate-settings set NAME VALUE)\n");
   for (const Setting& s : kSettings) printf("  %-13s %-6s (%s)\n", s.name, setting_text(s).c_str(), s.values);
+  assist_show();
   printf("\nPlay time %d:%02d:%02d, misses %d\n", gameflag[GF_PLAY_HOURS], gameflag[GF_PLAY_MINUTES],
          gameflag[GF_PLAY_SECONDS], gameflag[GF_MISSES]);
   const int world = gameflag[GF_WORLD] == 1 ? 2 : 1;
@@ -188,20 +192,14 @@ int cmd_show() {
 // ---- keys ----------------------------------------------------------------------
 struct Entry { int code, key; };
 
-// The keyboard table the game would use now: keys.conf's usable lines, or the
-// built-in table when there is no such file or no usable line in it.
+// The keyboard table the game would use now (keys.conf or the built-in table).
 std::vector<Entry> current_map(bool* fromFile) {
-  std::vector<Entry> map;
   int32_t table[KEYMAP_MAX][2];
-  const int rows = KeyMapRead(kKeys, table, 0);
+  int file = 0;
+  const int rows = KeyMapCurrent(kKeys, table, &file);
+  *fromFile = file != 0;
+  std::vector<Entry> map;
   for (int i = 0; i < rows; i++) map.push_back({table[i][0], table[i][1]});
-  *fromFile = !map.empty();
-  if (map.empty())
-    for (int i = 0; i < KeyBuiltinCount(); i++) {
-      int sk, key;
-      KeyBuiltinEntry(i, &sk, &key);
-      map.push_back({KeyCodeFromName(SysKeyName(sk)), key});
-    }
   return map;
 }
 
@@ -274,14 +272,6 @@ int cmd_bind(const char* action, const char* keyName) {
   return 0;
 }
 
-const char kKeysHeader[] =
-    "# Tumblegate keyboard keys: one \"KEY = GAME-KEY\" line per keyboard key.\n"
-    "# KEY is an SDL key name (up, w, space, left shift, [8] for keypad 8, ...);\n"
-    "# GAME-KEY is 0-19 or a name: up left down right start select l r a b x y\n"
-    "# volup voldown click quit. Several keyboard keys may feed one game key.\n"
-    "# Which game key rotates, jumps or pauses is kept in save/config: see\n"
-    "# \"tumblegate-settings keys\". Without this file the game uses its built-in keys.\n";
-
 int cmd_map(const char* keyName, const char* target) {
   const int code = KeyCodeFromName(keyName);
   if (code < 0) {
@@ -294,48 +284,13 @@ int cmd_map(const char* keyName, const char* target) {
     fprintf(stderr, "tumblegate-settings: \"%s\" is no game key (0-19, up left down right start select l r a b x y volup voldown click quit, or none)\n", target);
     return 2;
   }
-  // The lines are kept byte for byte (NUL bytes too) and written back as they were.
-  std::vector<std::string> lines;
-  bool fromFile = false;
-  const int fd = OpenRegularFile(kKeys);
-  struct stat st;
-  if (fd == FILE_NOT_REGULAR || (fd >= 0 && (fstat(fd, &st) != 0 || st.st_size > kKeysMaxBytes))) {
-    if (fd >= 0) close(fd);
+  const int written = KeyMapWrite(kKeys, code, remove ? -1 : key);
+  if (written == KEYMAP_NOT_REGULAR || written == KEYMAP_TOO_BIG) {
     fprintf(stderr, "tumblegate-settings: %s/%s is %s; nothing changed\n", g_folder.c_str(), kKeys,
-            fd >= 0 ? "over 1 MiB, not a keys file" : "not a regular file");
+            written == KEYMAP_TOO_BIG ? "over 1 MiB, not a keys file" : "not a regular file");
     return 1;
   }
-  if (FILE* f = fd >= 0 ? fdopen(fd, "r") : nullptr) {
-    std::string line;
-    size_t len;
-    while (KeyMapNextLine(f, &line, kKeysMaxBytes, &len)) lines.push_back(line + "\n");
-    fclose(f);
-  } else if (fd >= 0) {
-    close(fd);
-  }
-  // While the game uses its built-in table (no file, or no usable line in it), the
-  // table is written out first, so that the change adds to the keys the player has.
-  const std::vector<Entry> now = current_map(&fromFile);
-  if (!fromFile) {
-    if (lines.empty()) lines.push_back(kKeysHeader);
-    for (const Entry& e : now) lines.push_back(std::string(KeyCodeName(e.code)) + " = " + KeyIndexName(e.key) + "\n");
-  }
-  // Every line for this key goes; the new one takes the place of the first.
-  std::string text;
-  bool placed = false;
-  const std::string entry = std::string(KeyCodeName(code)) + " = " + (remove ? "" : KeyIndexName(key)) + "\n";
-  for (const std::string& l : lines) {
-    int c, k;
-    const char* why;
-    if (l.find('\0') == std::string::npos && KeyMapParseLine(l.c_str(), &c, &k, &why) == 1 && c == code) {
-      if (!placed && !remove) text += entry;
-      placed = true;
-      continue;
-    }
-    text += l;
-  }
-  if (!placed && !remove) text += entry;
-  if (SaveFile(kKeys, text.data(), static_cast<int>(text.size())) != 0) {
+  if (written != 0) {
     fprintf(stderr, "tumblegate-settings: cannot write %s/%s\n", g_folder.c_str(), kKeys);
     return 1;
   }

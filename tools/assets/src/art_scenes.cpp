@@ -361,38 +361,43 @@ Img stageselect_layout() {
 // cursor column. The second world's totals (y 160, 168) need the rows down to
 // y 176, so there the EXIT row shares the main panel, set off on an inset band,
 // instead of a panel of its own that the totals would run into.
+// Options layout: rows 0..8 at a 10-pixel pitch (WORLD and EXIT are drawn by the
+// scene, as their places depend on whether the ending has been seen), the totals
+// in a panel of their own below.
 Img option_layout(bool world2) {
   Img c = img_new(320, 240);
-  if (world2) {
-    panel(c, 24, 12, 272, 184, NAVY, 1);
-    line(c, 40, 148, 279, 148, R(NAVY, 3));
-    fill_rect(c, 30, 176, 260, 16, R(NAVY, 0));
-    line(c, 30, 176, 289, 176, R(NAVY, 3));
-  } else {
-    panel(c, 24, 12, 272, 132, NAVY, 1);
-    panel(c, 24, 170, 272, 20, NAVY, 1);
-  }
+  panel(c, 24, 12, 272, 160, NAVY, 1);
+  panel(c, 24, 174, 272, world2 ? 50 : 32, NAVY, 1);
   heading(c, 160, 18, "OPTIONS", SKY);
-  const char* rows[6] = {"MUSIC TEST", "SOUND TEST", "UP KEY JUMPS", "QUICK START", "GALLERY", "ENDING"};
-  for (int r = 0; r < 6; ++r) label(c, 60, 56 + 8 * r, rows[r]);
-  label(c, 60, world2 ? 177 : 176, "EXIT");
-  label(c, 60, 112, "PLAY TIME");
-  label(c, 60, 120, world2 ? "WORLD 1 TOTAL" : "TOTAL TIME");
-  label(c, 60, 128, "TOTAL TURNS");
+  const char* rows[9] = {"MUSIC TEST", "SOUND TEST", "UP KEY JUMPS", "QUICK START", "GALLERY", "ENDING",
+                         "KEYS", "ASSIST", "WORKSHOP"};
+  for (int r = 0; r < 9; ++r) label(c, 60, 56 + 10 * r, rows[r]);
+  label(c, 60, 178, "PLAY TIME");
+  label(c, 60, 187, world2 ? "WORLD 1 TOTAL" : "TOTAL TIME");
+  label(c, 60, 196, "TOTAL TURNS");
   auto seps = [&](int y) {
     for (int k = 0; k < 2; ++k) {
       fill_rect(c, 222 + 30 * k, y + 2, 2, 2, R(CREAM, 7));
       fill_rect(c, 222 + 30 * k, y + 5, 2, 2, R(CREAM, 7));
     }
   };
-  seps(112);
-  seps(120);
+  seps(178);
+  seps(187);
   if (world2) {
-    label(c, 60, 160, "WORLD 2 TOTAL");
-    label(c, 60, 168, "TOTAL TURNS");
-    seps(160);
+    line(c, 40, 204, 279, 204, R(NAVY, 3));
+    label(c, 60, 205, "WORLD 2 TOTAL");
+    label(c, 60, 214, "TOTAL TURNS");
+    seps(205);
   }
-  label_c(c, 160, 226, "LEFT/RIGHT: CHANGE   OK: SELECT");
+  label_c(c, 160, 229, "LEFT/RIGHT: CHANGE   OK: SELECT");
+  return c;
+}
+
+// The plain panel of the options' own pages (keys, assists); the scene writes
+// their texts.
+Img option_page() {
+  Img c = img_new(320, 240);
+  panel(c, 16, 12, 288, 212, NAVY, 1);
   return c;
 }
 
@@ -1127,6 +1132,7 @@ void gen_scenes() {
   emit("image/title/stageselect.bmp", stageselect_layout());
   emit("image/title/option1.bmp", option_layout(false));
   emit("image/title/option2.bmp", option_layout(true));
+  emit("image/title/option3.bmp", option_page());
   emit("image/demo/mesh.bmp", mesh_overlay());
   for (int a = 1; a <= 5; ++a) emit("image/demo/demo" + std::to_string(a) + ".bmp", demo_card(a));
   Img e1 = make_background(1), e2 = make_background(4);

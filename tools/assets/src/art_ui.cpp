@@ -518,6 +518,20 @@ void heading(Img& im, int cx, int y, const std::string& s, int ramp) {
   big_text(im, cx - big_text_w(s, 1) / 2, y, s, 1, ramp, OUTLINE, 1, 1);
 }
 
+// Letters for text the game composes while it runs (menu rows, key names): ASCII
+// 32..127 in 16 columns of 6x8 cells, one band of six rows per colour: plain label
+// cream, highlighted gold, greyed out.
+Img letters() {
+  const int ramps[3][2] = {{CREAM, 7}, {GOLD, 6}, {STONE, 4}};
+  Img c = img_new(96, 144);
+  for (int v = 0; v < 3; ++v)
+    for (int ch = 32; ch < 128; ++ch) {
+      const int k = ch - 32;
+      text(c, 6 * (k % 16), 48 * v + 8 * (k / 16), std::string(1, (char)ch), R(ramps[v][0], ramps[v][1]), OUTLINE);
+    }
+  return c;
+}
+
 void gen_palette_files() { emit("image/color.bmp", palette_swatch()); }
 
 void gen_ui() {
@@ -533,6 +547,7 @@ void gen_ui() {
   emit("image/sys/input.bmp", input_sheet());
   emit("image/sys/waku.bmp", waku());
   emit("image/sys/menu.bmp", pause_menu());
+  emit("image/sys/letters.bmp", letters());
   emit("image/title/scl.bmp", scl());
   emit("image/player/cutin.bmp", cutin_sheet());
   Img onoff = img_new(200, 16);

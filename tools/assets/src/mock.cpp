@@ -146,14 +146,14 @@ Img options_screen() {
   for (int i = 0; i < 5; ++i)
     for (int j = 0; j < 4; ++j) O(s, "image/title/potion_bak.bmp", 100 * i - 60, 100 * j - 60);
   W(s, "image/title/option1.bmp", 0, 0);
-  B(s, "image/title/scl.bmp", 40, 52 + 8 * 2, 32, 0, 16, 16);
+  B(s, "image/title/scl.bmp", 40, 52 + 10 * 2, 32, 0, 16, 16);
   num(s, 3, 2, 200, 56);
-  num(s, 11, 2, 200, 64);
-  B(s, "image/title/on_off.bmp", 200, 72, 0, 8, 200, 8);
-  B(s, "image/title/on_off.bmp", 200, 80, 0, 0, 200, 8);
-  num(s, 2, 3, 190, 112); num(s, 14, 2, 230, 112); num(s, 5, 2, 260, 112);
-  num(s, 549, 3, 190, 120); num(s, 59, 2, 230, 120); num(s, 10, 2, 260, 120);
-  num(s, 4950, 4, 190, 128);
+  num(s, 11, 2, 200, 66);
+  B(s, "image/title/on_off.bmp", 200, 76, 0, 8, 200, 8);
+  B(s, "image/title/on_off.bmp", 200, 86, 0, 0, 200, 8);
+  num(s, 2, 3, 190, 178); num(s, 14, 2, 230, 178); num(s, 5, 2, 260, 178);
+  num(s, 49, 3, 190, 187); num(s, 59, 2, 230, 187); num(s, 10, 2, 260, 187);
+  num(s, 312, 4, 190, 196);
   return s;
 }
 

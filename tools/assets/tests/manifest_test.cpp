@@ -106,6 +106,7 @@ const Pic kPics[] = {
   {"image/title/stageselect.bmp", 320, 240, KEYED},
   {"image/title/potion_bak.bmp", 100, 100, OPAQUE},
   {"image/title/option1.bmp", 320, 240, KEYED}, {"image/title/option2.bmp", 320, 240, KEYED},
+  {"image/title/option3.bmp", 320, 240, KEYED}, {"image/sys/letters.bmp", 96, 144, KEYED},
   {"image/title/on_off.bmp", 200, 16, KEYED},
   {"image/a_logo.bmp", 320, 240, ANY},
   {"image/demo/demo1.bmp", 320, 240, KEYED}, {"image/demo/demo2.bmp", 320, 240, KEYED},
@@ -242,8 +243,8 @@ TEST(Pictures, OverlaysMeetWhatTheGameDrawsOverThem) {
     Surf s(path);
     ASSERT_TRUE(s.s) << path;
     int holes = 0;
-    for (int y : {52, 60, 68, 76, 84, 92, 100, 172})  // cursor rows 0..6 and the EXIT row
-      for (int j = y; j < y + 16; ++j)
+    for (int r = 0; r <= 10; ++r)  // cursor rows 0..8, WORLD and EXIT
+      for (int j = 52 + 10 * r; j < 52 + 10 * r + 16; ++j)
         for (int i = 40; i < 56; ++i) holes += s.at(i, j) == 0;
     EXPECT_EQ(holes, 0) << path << ": the background shows through the cursor column";
   }
