@@ -44,6 +44,10 @@ int initPAD() {
 void closePAD() { SysJoyClose(); }
 
 #ifdef TG_GP2X
+// The handheld has no keyboard: its built-in keyboard table is empty.
+int KeyBuiltinCount() { return 0; }
+void KeyBuiltinEntry(int, int*, int*) {}
+
 // Handheld: joystick 0 buttons 0-7 are the pad's eight directions (a diagonal sets
 // both of its keys); buttons 8-18 are keys 8-18 one to one. No keyboard.
 static void sample_devices() {
