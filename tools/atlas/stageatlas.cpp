@@ -3,14 +3,16 @@
 // secret snack, the edge exits and the path of a shipped run marked over them; a
 // contact sheet per world; and a table of the stages on standard output.
 //
-//   tg_stageatlas [--runtime DIR] [--out DIR] stages/<w>/<n>.txt...
+//   tg_stageatlas [--runtime DIR] [--out DIR] [--no-search] stages/<w>/<n>.txt...
 //
 // DIR (runtime) is the build's runtime tree (pictures; save/target for the targets
 // column); OUT (default "atlas") receives <w>-<n>.png and world<w>.png. The path is
 // that of the first shipped run (stages/<w>/<n>.keys) that catches the secret snack,
 // else the first run; it is drawn in the stage's first orientation, one colour per
 // orientation the run was in. Markers: start green, snacks yellow, the secret snack
-// magenta, edge exits cyan bars.
+// magenta, edge exits cyan bars. The difficulty column is the fewest-turns search's
+// states, the turns it needs and the best shipped run's length; after the table come
+// the medians of each area of ten stages. --no-search leaves the search out.
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -29,6 +31,7 @@
 #include "palette.h"
 #include "stagefmt.h"
 #include "stagerun.h"
+#include "stagesearch.h"
 
 namespace {
 
@@ -39,7 +42,12 @@ enum {
   SHEET_COLUMNS = 10,
   LABEL_H = 12,
   FPS = 60,
+  SEARCH_STATES = 200000,  // the solver's own bounds for the difficulty search
+  SEARCH_SECONDS = 300,
+  AREA = 10,               // stages per area
 };
+
+int search_on = 1;  // the difficulty column's search is run
 
 struct Info {
   int world = 0, stage = 0;
@@ -47,6 +55,8 @@ struct Info {
   int snacks = 0, secret = 0;
   int runs = 0, best = -1, turns = -1, secret_caught = 0;
   int32_t target_time = 0, target_turns = 0;
+  long states = -1;     // states of the fewest-turns search, -1 when not run
+  int need_turns = -1;  // turns of the fewest-turns clear it found, -1 when none
   Img picture;
 };
 
@@ -226,6 +236,21 @@ std::string clock(int frames) {
 
 std::string time_text(int32_t t) { return t <= 0 ? "-" : clock(sr_time_frames(t)); }
 
+// The middle value (the mean of the two middle ones), or -1 for none.
+double median(std::vector<double> v) {
+  if (v.empty()) return -1;
+  std::sort(v.begin(), v.end());
+  const size_t m = v.size() / 2;
+  return v.size() % 2 ? v[m] : (v[m - 1] + v[m]) / 2;
+}
+
+// The difficulty of a stage: search states, turns needed, best run.
+std::string difficulty(const Info& i) {
+  if (i.states < 0) return clock(i.best);
+  return std::to_string(i.states) + " states, " + (i.need_turns < 0 ? std::string("?") : std::to_string(i.need_turns)) +
+         " turns, " + clock(i.best);
+}
+
 bool atlas_stage(const std::string& path, const std::vector<int32_t>& target, Info* info) {
   int w = -1, n = -1;
   std::string err;
@@ -274,6 +299,15 @@ bool atlas_stage(const std::string& path, const std::vector<int32_t>& target, In
     info->secret_caught |= r.secret;
   }
 
+  if (search_on) {
+    Search s{GOAL_TURNS, SEARCH_STATES, SEARCH_SECONDS, kDefaultMegabytes, 0.0, 0, w, n};
+    const char* why = "";
+    sr_set_drawing(0);
+    Found f = ss_search(s, &info->states, &why);
+    sr_set_drawing(1);
+    info->need_turns = f.ok ? f.turns : -1;
+  }
+
   if (sr_start(w, n) != 0) {
     info->picture = img_new(CELL, CELL);
     return true;
@@ -298,7 +332,7 @@ bool atlas_stage(const std::string& path, const std::vector<int32_t>& target, In
 }
 
 int usage() {
-  fprintf(stderr, "usage: tg_stageatlas [--runtime DIR] [--out DIR] stages/<w>/<n>.txt...\n");
+  fprintf(stderr, "usage: tg_stageatlas [--runtime DIR] [--out DIR] [--no-search] stages/<w>/<n>.txt...\n");
   return 2;
 }
 
@@ -310,6 +344,7 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; i++) {
     if (!strcmp(argv[i], "--runtime") && i + 1 < argc) runtime = argv[++i];
     else if (!strcmp(argv[i], "--out") && i + 1 < argc) out = argv[++i];
+    else if (!strcmp(argv[i], "--no-search")) search_on = 0;
     else if (argv[i][0] == '-') return usage();
     else sources.push_back(argv[i]);
   }
@@ -334,8 +369,8 @@ int main(int argc, char** argv) {
   const std::string outdir = sr_home_path(out);
   std::map<int, std::vector<Info>> worlds;
   int status = 0;
-  printf("| Stage | Name | Mechanics | Snacks | Secret | Runs | Best time | Fewest turns | Target |\n");
-  printf("|---|---|---|---|---|---|---|---|---|\n");
+  printf("| Stage | Name | Mechanics | Snacks | Secret | Runs | Best time | Fewest turns | Target | Difficulty |\n");
+  printf("|---|---|---|---|---|---|---|---|---|---|\n");
   for (const std::string& s : sources) {
     Info info;
     if (!atlas_stage(s, target, &info)) {
@@ -347,13 +382,33 @@ int main(int argc, char** argv) {
       fprintf(stderr, "tg_stageatlas: cannot write %s\n", png.c_str());
       status = 1;
     }
-    printf("| %d-%d | %s | %s | %d | %s | %d | %s | %s | %s, %d turn%s |\n", info.world, info.stage,
+    printf("| %d-%d | %s | %s | %d | %s | %d | %s | %s | %s, %d turn%s | %s |\n", info.world, info.stage,
            info.name.c_str(), info.mechanics.c_str(), info.snacks,
            !info.secret ? "none" : info.secret_caught ? "caught" : "not caught", info.runs,
            clock(info.best).c_str(), info.turns < 0 ? "-" : std::to_string(info.turns).c_str(),
-           time_text(info.target_time).c_str(), info.target_turns, info.target_turns == 1 ? "" : "s");
+           time_text(info.target_time).c_str(), info.target_turns, info.target_turns == 1 ? "" : "s",
+           difficulty(info).c_str());
+    fflush(stdout);
     info.picture = shrink(info.picture, THUMB - 4);
     worlds[info.world].push_back(std::move(info));
+  }
+  // The curve: each area's medians.
+  if (search_on) {
+    printf("\n| Area | Stages | Median states | Median turns | Median best time |\n|---|---|---|---|---|\n");
+    for (auto& w : worlds) {
+      std::map<int, std::vector<const Info*>> areas;
+      for (const Info& i : w.second) areas[(std::max(1, i.stage) - 1) / AREA + 1].push_back(&i);
+      for (auto& a : areas) {
+        std::vector<double> states, turns, best;
+        for (const Info* i : a.second) {
+          states.push_back(static_cast<double>(i->states));
+          turns.push_back(i->need_turns);
+          best.push_back(i->best);
+        }
+        printf("| %d-%d | %zu | %.0f | %.1f | %s |\n", w.first, a.first, a.second.size(), median(states),
+               median(turns), clock(static_cast<int>(median(best))).c_str());
+      }
+    }
   }
   for (auto& w : worlds) {
     std::vector<Info>& stages = w.second;

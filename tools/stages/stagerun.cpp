@@ -95,7 +95,8 @@ size_t sr_pool_bytes() {
 
 namespace {
 
-int s_overlay;  // the frame overlay is drawn
+int s_overlay;     // the frame overlay is drawn
+int s_drawing = 1; // later runs draw (when sr_open gave a screen)
 
 }  // namespace
 
@@ -252,7 +253,7 @@ int sr_start(int world, int n) {
   gameflag[GF_NO_OVERLAY] = s_overlay ? 0 : 1;
   g_DebugStageProduction = 1;  // the clear confirms itself
   g_scene = SCENE_ACT;
-  g_screen = s_screen;
+  g_screen = s_drawing ? s_screen : nullptr;
   ReleaseAllBitmaps();
   act_init();
   for (int k = 0; k < 600 && scene_exit && sn == SN_START; k++) {
@@ -269,6 +270,7 @@ int sr_grounded() { return sn == SN_PLAY && player[PLAYER_VSTATE] == VSTATE_GROU
 int sr_replay_frame() { return replay_time - 1; }
 
 void sr_set_overlay(int on) { s_overlay = on; }
+void sr_set_drawing(int on) { s_drawing = on; }
 
 int32_t sr_with_push(int32_t code, int32_t prev) {
   const bool jump = code % (10 * SR_JUMP) >= SR_JUMP, was = prev % (10 * SR_JUMP) >= SR_JUMP;

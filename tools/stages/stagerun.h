@@ -46,6 +46,9 @@ bool sr_path_stage(const std::string& path, int* world, int* n);
 int sr_start(int world, int n);
 // Draws the full-screen frame overlay in later runs (off by default).
 void sr_set_overlay(int on);
+// Later runs draw into the screen sr_open made (on by default); a search that
+// draws nothing runs many times faster.
+void sr_set_drawing(int on);
 // The code with the push weight added when it holds jump and prev did not, as
 // the stage records a jump pressed in that frame.
 int32_t sr_with_push(int32_t code, int32_t prev);
