@@ -164,6 +164,7 @@ void act_init() {
 
   // A stage that is already leaving (missing collision layer) stays leaving.
   if (gameflag[GF_MAP_VIEW] != 0 && sn == SN_START) sn = SN_VIEWER;
+  ghost_prepare();
 }
 
 // The world passes of play, also run by the map viewer.
@@ -174,6 +175,7 @@ static void world_passes() {
   item_disp();
   item_line();
   enm_disp();
+  ghost_disp();
   playerdisp();
   p_jump_f_disp();
   p_shot_f2_disp();
@@ -192,7 +194,7 @@ static void scenery_passes() {
   item_line();
 }
 
-void act_drow() {
+void act_frame() {
   switch (sn) {
     case SN_START:
       scenery_passes();
@@ -258,6 +260,10 @@ void act_drow() {
       scene_exit = 0;
       break;
   }
+}
+
+void act_drow() {
+  act_frame();
   if (gameflag[GF_NO_OVERLAY] == 0) Blt(SLOT_WAKU, OVERLAY_X, OVERLAY_Y);
   FlipScreen();
   KeyInput();

@@ -66,6 +66,9 @@ enum ActSe {
 
 void act_init();
 void act_drow();
+// The passes of one frame of the current sub-state, without the overlay, the page
+// flip and the key sampling that act_drow adds.
+void act_frame();
 void act_relese();
 // The stage's name (start banner) and idea line (pause window), centred on x at row y.
 void act_drow_stage_name(int32_t x, int32_t y);
@@ -288,6 +291,18 @@ void replay_input_load();
 int replay_file_save(int kind);
 int replay_file_save_w();
 int replay_file_load();
+// ---- the ghost of the best-time run (act_ghost.cpp) -------------------------------
+// Where the player's screen picture stands: the camera keeps the player there.
+enum { PLAYER_SCREEN_X = 144, PLAYER_SCREEN_Y = 104 };
+// At the end of act_init, with the ghost switch on in a played run: plays the stored
+// best-time replay silently to learn the ghost's path, then puts the run back as it was.
+void ghost_prepare();
+// Loads the background pictures the current stage's info block names.
+void stage_backgrounds_load();
+// Replay frames of the path found, 0 when there is no ghost.
+int ghost_frames();
+// Draws the ghost behind the player, at the path's entry for this replay frame.
+void ghost_disp();
 // Path of stage n's best-time (which 0) or fewest-rotations (1) replay in world w.
 void replay_file_path(int world, int n, int which, char* out, int size);
 int save_file_w();

@@ -15,7 +15,7 @@ int32_t d_x, d_y;
 int32_t dp_x, dp_y;
 
 enum {
-  DP_X = 144, DP_Y = 104, CAM_Y = 136,
+  DP_X = PLAYER_SCREEN_X, DP_Y = PLAYER_SCREEN_Y, CAM_Y = 136,
   VIEW_MARGIN = 32, VIEW_W = 352, VIEW_H = 272,
   ROW_CLASS1 = 160, ROW_CLASS3 = 288,
   DIGIT_W = 10, DIGIT_H = 8, STRIP_W = 100, STRIP_H = 8,

@@ -39,7 +39,7 @@ static int load_layer(const char* fmt, int w, int layer, int n, int32_t* grid) {
   return LoadFile(string, grid, MAP_FILE_BYTES);
 }
 
-static void load_backgrounds() {
+void stage_backgrounds_load() {
   for (int i = 0; i < BAK_SLOTS; i++) {
     int pic = map_data[INFO_BAK + i];
     if (pic == 0) {
@@ -71,7 +71,7 @@ int stage_load(int w, int n) {
   memset(map_data, 0, sizeof map_data);
   int rc = load_layer("data/%d/%d_%d.map", w, LAYER_COLLISION, n, map1);
   memcpy(map_data, map1 + MapInfo[MI_STRIDE] * MapInfo[MI_ROWS], sizeof map_data);
-  load_backgrounds();
+  stage_backgrounds_load();
   if (gameflag[GF_MAP_VIEW] != 0)
     item_set(MARKER_KIND, stage_start_x(), stage_start_y());
   load_layer("data/%d/%d_%d.map", w, LAYER_DECORATION, n, map2);

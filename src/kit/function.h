@@ -19,6 +19,9 @@ void ReleaseBitmap(int slot);
 void SetColorKey(int slot, int on);
 void Blt(int slot, int x, int y);
 void BltRect(int slot, int dstX, int dstY, int srcX, int srcY, int w, int h);
+// BltRect of every other pixel, in a checkerboard fixed to the screen: a see-through
+// picture on an 8-bit screen. Keyed pixels stay transparent; both surfaces 8-bit.
+void BltRectHalf(int slot, int dstX, int dstY, int srcX, int srcY, int w, int h);
 void SetGscreenPalette(SDL_Surface* surface);
 void SetPalette(int srcSlot, int dstSlot);
 void CreateSurface(int slot, int w, int h);

@@ -343,6 +343,36 @@ void BltRect(int slot, int dstX, int dstY, int srcX, int srcY, int w, int h) {
   SDL_BlitSurface(s, &src, g_screen, &dst);
 }
 
+void BltRectHalf(int slot, int dstX, int dstY, int srcX, int srcY, int w, int h) {
+  SDL_Surface* s = slot_surface(slot);
+  SDL_Surface* d = g_screen;
+  if (!s || !d || s == d || s->format->BytesPerPixel != 1 || d->format->BytesPerPixel != 1) return;
+  const bool keyed = (s->flags & SDL_SRCCOLORKEY) != 0;
+  const Uint32 key = s->format->colorkey;
+  const SDL_Rect& c = d->clip_rect;
+  const int x0 = std::max({dstX, static_cast<int>(c.x), dstX - srcX});
+  const int y0 = std::max({dstY, static_cast<int>(c.y), dstY - srcY});
+  const int x1 = std::min({dstX + w, c.x + c.w, dstX - srcX + s->w});
+  const int y1 = std::min({dstY + h, c.y + c.h, dstY - srcY + s->h});
+  if (x0 >= x1 || y0 >= y1) return;
+  const bool lockS = SDL_MUSTLOCK(s), lockD = SDL_MUSTLOCK(d);
+  if (lockS && SDL_LockSurface(s) < 0) return;
+  if (lockD && SDL_LockSurface(d) < 0) {
+    if (lockS) SDL_UnlockSurface(s);
+    return;
+  }
+  const Uint8* src = static_cast<const Uint8*>(s->pixels);
+  Uint8* dst = static_cast<Uint8*>(d->pixels);
+  for (int y = y0; y < y1; y++) {
+    const Uint8* srow = src + (y - dstY + srcY) * s->pitch + (srcX - dstX);
+    Uint8* drow = dst + y * d->pitch;
+    for (int x = x0 + ((x0 + y) & 1); x < x1; x += 2)
+      if (!keyed || srow[x] != key) drow[x] = srow[x];
+  }
+  if (lockD) SDL_UnlockSurface(d);
+  if (lockS) SDL_UnlockSurface(s);
+}
+
 void SetGscreenPalette(SDL_Surface* surface) {
   if (!surface || !g_screen || surface->format->BytesPerPixel != 1 || !surface->format->palette) return;
   SDL_Palette* p = surface->format->palette;
