@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "act/act.h"
 #include "kit/function.h"
@@ -107,9 +108,7 @@ int runcode_encode(const RunHeader& h, const int32_t* replay, int len, char* out
   if (len > REPLAY_MAX) return RUNCODE_TOO_LONG;
   int end = len;
   while (end > 0 && replay[end - 1] == 0) end--;
-  static Writer w;
-  w.n = 0;
-  w.full = false;
+  Writer w;
   w.put(RUNCODE_VERSION);
   w.put(static_cast<uint8_t>(h.kind));
   w.put(static_cast<uint8_t>(h.world));
@@ -153,7 +152,7 @@ int runcode_decode(const char* text, int text_len, RunHeader* h, int32_t* replay
   while (b > a && (text[b - 1] == ' ' || text[b - 1] == '\t' || text[b - 1] == '\n' || text[b - 1] == '\r')) b--;
   if (b - a > RUNCODE_TEXT_MAX) return RUNCODE_TOO_LONG;
   if (b - a < kPrefixLen || memcmp(text + a, kPrefix, kPrefixLen) != 0) return RUNCODE_NOT_A_CODE;
-  static uint8_t bytes[BYTES_MAX];
+  uint8_t bytes[BYTES_MAX];
   int n = 0;
   uint32_t acc = 0;
   int bits = 0;
@@ -212,18 +211,17 @@ const char* runcode_error_text(int err) {
 }
 
 uint32_t runcode_stage_hash(int w, int n) {
-  static const char* const kLayers[] = {"data/%d/1_%d.map", "data/%d/2_%d.map", "data/%d/i1_%d.map",
-                                        "data/%d/e1_%d.map"};
+  const char* const kLayers[] = {"data/%d/1_%d.map", "data/%d/2_%d.map", "data/%d/i1_%d.map", "data/%d/e1_%d.map"};
   enum { LAYER_BYTES_MAX = 65536 };
-  static uint8_t buf[LAYER_BYTES_MAX];
+  std::vector<uint8_t> buf(LAYER_BYTES_MAX);
   char path[64];
   uint32_t h = kFnvBasis;
   for (const char* layer : kLayers) {
     snprintf(path, sizeof path, layer, w, n);
-    int got = LoadFilePart(path, buf, LAYER_BYTES_MAX);
+    int got = LoadFilePart(path, buf.data(), LAYER_BYTES_MAX);
     int32_t size = got;  // -1: the layer is missing
     h = fnv1a(h, reinterpret_cast<const uint8_t*>(&size), sizeof size);
-    if (got > 0) h = fnv1a(h, buf, got);
+    if (got > 0) h = fnv1a(h, buf.data(), got);
   }
   return h;
 }

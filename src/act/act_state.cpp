@@ -8,8 +8,9 @@
 //               it, and the ones after it are written again as play goes on;
 //   mapfile     scratch grid of the stage loader;
 //   string      scratch buffer file names are formatted into;
-//   kSlots, kReplayPath, kLayers   constant tables of file names;
-//   runcode_encode's w     the run-code writer's scratch.
+//   kSlots, kReplayPath   constant tables of file names;
+//   ghost_pos, ghost_last the ghost's path, found from the stored best-time replay
+//               when the stage starts; play never changes it.
 #include "act/act_state.h"
 
 #include <algorithm>
