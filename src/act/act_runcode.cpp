@@ -1,6 +1,9 @@
 // Run codes: the replay buffer as run-length segments of key masks, with a header and
-// a checksum, written in base64url after the prefix "tg". Bounded both ways: a code
-// over RUNCODE_TEXT_MAX characters or past REPLAY_MAX frames is refused.
+// a checksum, written five bits a character after the prefix "TG" in an alphabet of
+// digits and capitals without I, L, O and U: safe in a link, read off a screen and
+// typed back in either case without mistaking one character for another. Bounded
+// both ways: a code over RUNCODE_TEXT_MAX characters or past REPLAY_MAX frames is
+// refused.
 #include "act/runcode.h"
 
 #include <cstdio>
@@ -12,11 +15,12 @@
 
 namespace {
 
-const char kPrefix[] = "tg";
+const char kPrefix[] = "TG";
 const int kPrefixLen = 2;
-const char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
+const char kAlphabet[] = "0123456789ABCDEFGHJKMNPQRSTVWXYZ";
 enum {
-  BYTES_MAX = RUNCODE_TEXT_MAX * 3 / 4,
+  CHAR_BITS = 5,
+  BYTES_MAX = RUNCODE_TEXT_MAX * CHAR_BITS / 8,
   HEADER_BYTES = 8, CHECK_BYTES = 4,
   VARINT_BYTES_MAX = 3,           // 21 bits hold any frame count up to REPLAY_MAX
   KEY_BITS = 7,                   // left, right, up, down, rotate, jump held, jump pushed
@@ -95,9 +99,17 @@ struct Reader {
   }
 };
 
+// Lower case reads as upper case.
 int alphabet_index(char c) {
+  if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
   const char* at = c ? strchr(kAlphabet, c) : nullptr;
   return at ? static_cast<int>(at - kAlphabet) : -1;
+}
+
+bool prefix_at(const char* text) {
+  for (int i = 0; i < kPrefixLen; i++)
+    if (text[i] != kPrefix[i] && text[i] != kPrefix[i] - 'A' + 'a') return false;
+  return true;
 }
 
 }  // namespace
@@ -127,7 +139,7 @@ int runcode_encode(const RunHeader& h, const int32_t* replay, int len, char* out
   uint32_t check = fnv1a(kFnvBasis, w.buf, w.n);
   for (int i = 0; i < CHECK_BYTES; i++) w.put(static_cast<uint8_t>(check >> (8 * i)));
   if (w.full) return RUNCODE_TOO_LONG;
-  const int chars = kPrefixLen + (w.n * 8 + 5) / 6;
+  const int chars = kPrefixLen + (w.n * 8 + CHAR_BITS - 1) / CHAR_BITS;
   if (chars > RUNCODE_TEXT_MAX || chars + 1 > out_size) return RUNCODE_TOO_LONG;
   memcpy(out, kPrefix, kPrefixLen);
   int o = kPrefixLen;
@@ -136,12 +148,12 @@ int runcode_encode(const RunHeader& h, const int32_t* replay, int len, char* out
   for (int i = 0; i < w.n; i++) {
     acc = (acc << 8) | w.buf[i];
     bits += 8;
-    while (bits >= 6) {
-      bits -= 6;
-      out[o++] = kAlphabet[(acc >> bits) & 63];
+    while (bits >= CHAR_BITS) {
+      bits -= CHAR_BITS;
+      out[o++] = kAlphabet[(acc >> bits) & 31];
     }
   }
-  if (bits > 0) out[o++] = kAlphabet[(acc << (6 - bits)) & 63];
+  if (bits > 0) out[o++] = kAlphabet[(acc << (CHAR_BITS - bits)) & 31];
   out[o] = 0;
   return o;
 }
@@ -151,7 +163,7 @@ int runcode_decode(const char* text, int text_len, RunHeader* h, int32_t* replay
   while (a < b && (text[a] == ' ' || text[a] == '\t' || text[a] == '\n' || text[a] == '\r')) a++;
   while (b > a && (text[b - 1] == ' ' || text[b - 1] == '\t' || text[b - 1] == '\n' || text[b - 1] == '\r')) b--;
   if (b - a > RUNCODE_TEXT_MAX) return RUNCODE_TOO_LONG;
-  if (b - a < kPrefixLen || memcmp(text + a, kPrefix, kPrefixLen) != 0) return RUNCODE_NOT_A_CODE;
+  if (b - a < kPrefixLen || !prefix_at(text + a)) return RUNCODE_NOT_A_CODE;
   uint8_t bytes[BYTES_MAX];
   int n = 0;
   uint32_t acc = 0;
@@ -159,8 +171,8 @@ int runcode_decode(const char* text, int text_len, RunHeader* h, int32_t* replay
   for (int i = a + kPrefixLen; i < b; i++) {
     int v = alphabet_index(text[i]);
     if (v < 0) return RUNCODE_NOT_A_CODE;
-    acc = (acc << 6) | static_cast<uint32_t>(v);
-    bits += 6;
+    acc = (acc << CHAR_BITS) | static_cast<uint32_t>(v);
+    bits += CHAR_BITS;
     if (bits >= 8) {
       bits -= 8;
       if (n >= BYTES_MAX) return RUNCODE_TOO_LONG;

@@ -1,4 +1,4 @@
-// Run codes: a stage's replay as one line of URL-safe text, stamped with the world,
+// Run codes: a stage's replay as one line of URL-safe text (digits and capitals), stamped with the world,
 // the stage, which record it was (best time or fewest turns), a hash of the compiled
 // stage and the format version, and sealed with a checksum so that a damaged or stale
 // code is refused instead of played wrong.

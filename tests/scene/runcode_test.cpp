@@ -43,12 +43,14 @@ TEST(RunCode, RoundTripsEveryFrameCodeAndItsHeader) {
   const RunHeader h{2, 50, RUNCODE_KIND_TURNS, 0xdeadbeefu};
   const std::string code = Encode(h, codes);
   ASSERT_FALSE(code.empty());
-  for (char c : code) EXPECT_TRUE(isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_') << code;
+  for (char c : code) EXPECT_TRUE(isdigit(static_cast<unsigned char>(c)) || isupper(static_cast<unsigned char>(c))) << code;
 
   RunHeader got{};
   std::vector<int32_t> back;
   int frames = 0;
-  ASSERT_EQ(Decode("  " + code + "\n", &got, &back, &frames), RUNCODE_OK);
+  std::string lower = code;  // typed back in small letters it is the same code
+  for (char& c : lower) c = static_cast<char>(tolower(static_cast<unsigned char>(c)));
+  ASSERT_EQ(Decode("  " + lower + "\n", &got, &back, &frames), RUNCODE_OK);
   EXPECT_EQ(got.world, 2);
   EXPECT_EQ(got.stage, 50);
   EXPECT_EQ(got.kind, RUNCODE_KIND_TURNS);
@@ -69,11 +71,11 @@ TEST(RunCode, RefusesWhatIsNotAWholeCodeOfThisGame) {
       {"empty", "", RUNCODE_NOT_A_CODE},
       {"words", "hello world", RUNCODE_NOT_A_CODE},
       {"no prefix", good.substr(2), RUNCODE_NOT_A_CODE},
-      {"a character outside the alphabet", good.substr(0, 10) + "=" + good.substr(11), RUNCODE_NOT_A_CODE},
+      {"a character outside the alphabet", good.substr(0, 10) + "U" + good.substr(11), RUNCODE_NOT_A_CODE},
       {"a character changed", changed, RUNCODE_DAMAGED},
       {"cut short", good.substr(0, good.size() - 3), RUNCODE_DAMAGED},
-      {"only the prefix", "tg", RUNCODE_DAMAGED},
-      {"far too long", "tg" + std::string(RUNCODE_TEXT_MAX, 'A'), RUNCODE_TOO_LONG},
+      {"only the prefix", "TG", RUNCODE_DAMAGED},
+      {"far too long", "TG" + std::string(RUNCODE_TEXT_MAX, 'A'), RUNCODE_TOO_LONG},
   };
   for (const auto& c : kCases) {
     RunHeader h{};
