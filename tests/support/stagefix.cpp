@@ -1,4 +1,4 @@
-// Stage fixtures for the tests: the one stage encoder of tools/stages, writing
+// Stage fixtures for the tests: the one stage encoder of src/format, writing
 // into the current folder.
 #include "support/stagefix.h"
 
@@ -12,12 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#ifdef TG_STAGEFMT_LIB
-#include "stagefmt.h"
-#else
-// Built into the test program directly while it does not link tg_stagefmt.
-#include "../../tools/stages/stagefmt.cpp"
-#endif
+#include "format/stagefmt.h"
 
 // Replaces a symbolic link to a folder by a real folder holding links to each
 // of its entries, so files can be added or replaced without touching the target.

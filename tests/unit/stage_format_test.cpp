@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "../../tools/stages/stagefmt.h"
+#include "format/stagefmt.h"
 #include "act/act.h"
 #include "shell/init.h"
 #include "support/act_fixture.h"
