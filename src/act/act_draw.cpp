@@ -22,6 +22,7 @@ enum {
   LAST_SNACK_FRAMES = 180,
   VIEWER_STEP = 2,
   SHEET_X_MAX = 32767 - 32,   // source x beyond this would wrap in the blitter
+  DECO_SIGN_FIRST = 132, DECO_SIGN_LAST = 148,   // decoration values of the sign tiles
 };
 
 static int in(int v, int lo, int hi) { return v >= lo && v <= hi; }
@@ -86,6 +87,14 @@ void bakdisp1() {
   }
 }
 
+// A sign's cell at screen (x, y) would run under the HUD: the strips along the top
+// and the bottom or the portrait frame. Such a sign is left out until the camera
+// brings it clear, so a hint never hides what the HUD says (nor the HUD the hint).
+static int sign_under_hud(int x, int y) {
+  enum { HUD_TOP = 12, HUD_BOTTOM = 218, FRAME_X = 256, FRAME_Y = 160 };
+  return y < HUD_TOP || y + CELL > HUD_BOTTOM || (x + CELL > FRAME_X && y + CELL > FRAME_Y);
+}
+
 void bakdisp2() {
   if (!g_screen) return;
   int c0, c1, r0, r1, q = map_rot_info;
@@ -97,6 +106,8 @@ void bakdisp2() {
       int v = map1[MAP_STRIDE * r + c];
       if (in(v, 100, 199)) tile(SLOT_MAPTILE1, c, r, CELL * (v - 100 + static_cast<int>(shift)), ROW_CLASS1 + CELL * q);
       int w = map2[MAP_STRIDE * r + c];
+      if (in(w, DECO_SIGN_FIRST, DECO_SIGN_LAST) && bak_alldrow != 1 && sign_under_hud(CELL * c - d_x, CELL * r - d_y))
+        continue;
       if (in(w, 100, 199)) tile(SLOT_MAPTILE2, c, r, CELL * (w - 100), ROW_CLASS1 + CELL * q);
       else if (in(w, 300, 399)) tile(SLOT_MAPTILE2, c, r, CELL * (w - 300), ROW_CLASS3 + CELL * q);
     }
@@ -233,7 +244,8 @@ static void stage_icon(int n) {
 void mapdisp() {
   int n = stage_no();
   if (gameflag[GF_MAP_VIEW] != 0) BltRect(SLOT_FONT, 10, 15, 0, 136, STRIP_W, 24);
-  if (gameflag[GF_REPLAY_PLAY] == 1) replay_hud();
+  // The replayed pad rests once the run is cleared: the clear's texts take its place.
+  if (gameflag[GF_REPLAY_PLAY] == 1 && sn != SN_CLEAR) replay_hud();
   if (stage == 0) {
     strip(80, 190, 2);
     digits2(Jump_counts, 2, 280, 2);

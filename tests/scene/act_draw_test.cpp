@@ -238,6 +238,53 @@ TEST(ActDraw, StageIconUncoversAsSnacksAreCaughtAndTheLastOneIsAnnounced) {
   }
 }
 
+// A sign tile is drawn where it is clear of the HUD and left out where it would run
+// under the top strips, the bottom strips or the portrait frame; other decoration
+// is drawn everywhere.
+TEST(ActDraw, SignsKeepClearOfTheHud) {
+  TestDir dir(false);
+  WriteTestPalette();
+  WriteFontSheet();
+  // decoration sheet: sign 133 is index 77, plain decoration 105 index 78
+  WriteSheet("image/map/map1_2.bmp", 1600, 416, [](int x, int y) {
+    if (y < 160) return 0;
+    return x / 32 == 33 ? 77 : x / 32 == 5 ? 78 : 0;
+  });
+  StageFile st;
+  st.floor(66);
+  st.start(9, 9);  // standing on row 66: signs above and below the player's row
+  for (int r = 55; r < 75; r++) {
+    if (r == 66) continue;
+    st.map2[100 * r + 4] = 133;   // a column of signs left of the player
+    st.map2[100 * r + 13] = 133;  // and one under the portrait frame's column
+    st.map2[100 * r + 6] = 105;   // plain decoration
+  }
+  st.write(1, 1);
+  WriteSuspend(1, 1);
+  int drawn = 0, hidden = 0, wrong = 0, plainHidden = 0;
+  RunAct({}, [&](int f) {
+    if (f != 3) return true;
+    for (int r = 55; r < 75; r++) {
+      if (r == 66) continue;
+      for (int c : {4, 13}) {
+        const int x = 32 * c - d_x, y = 32 * r - d_y;
+        if (x < 0 || x + 32 > 320 || y < 0 || y + 32 > 240) continue;
+        const bool underHud = y < 12 || y + 32 > 218 || (x + 32 > 256 && y + 32 > 160);
+        const bool shown = ScreenPixel(x + 16, y + 16) == 77;
+        (underHud ? hidden : drawn)++;
+        wrong += shown == underHud;
+      }
+      const int x = 32 * 6 - d_x, y = 32 * r - d_y;
+      if (y >= 0 && y < 12 && ScreenPixel(x + 16, y + 16) != 78) plainHidden++;
+    }
+    return false;
+  });
+  EXPECT_GT(drawn, 2);
+  EXPECT_GT(hidden, 2);
+  EXPECT_EQ(wrong, 0);
+  EXPECT_EQ(plainHidden, 0);
+}
+
 TEST(ActDraw, InvinciblePlayerBlinksOnOddCounts) {
   TestDir dir(false);
   WriteTestPalette();

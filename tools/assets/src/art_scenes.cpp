@@ -409,7 +409,7 @@ Img mesh_overlay() {
   return c;
 }
 
-const char* kAreaNames[5] = {"GREEN MEADOW", "SUNSET CANYON", "CRYSTAL CAVE", "NIGHT RUINS", "SKY GARDEN"};
+const char* kAreaNames[5] = {"MEADOW PATH", "SUNSET CANYON", "CRYSTAL CAVE", "NIGHT RUINS", "SKY GARDEN"};
 const int kAreaRamp[5] = {LIME, ORANGE, MINT, LILAC, SKY};
 
 // ---- Demo cards: each area's new mechanic shown on a strip of real stage art ----
@@ -523,7 +523,7 @@ void demo_scene(Img& c, int area) {
 
 Img demo_card(int area) {
   static const char* kWhat[5][2] = {
-    {"WALK, JUMP X AND CATCH EVERY SNACK", "PLANKS HOLD YOU, WATER SLOWS YOUR FALL"},
+    {"JUMP X, HOLD Z AND PUSH A WALL TO TURN", "PLANKS HOLD YOU, WATER SLOWS YOUR FALL"},
     {"HOLD Z AND PUSH A WALL: THE STAGE TURNS", "THE WALL BECOMES THE FLOOR"},
     {"LAUNCHERS THROW YOU HIGH AND FAR", "THINGS ON RINGS SWING DOWN AFTER A TURN"},
     {"A SWITCH HOLDS ITS GATE OPEN", "SHOVE A BLOCK ONTO IT AND WALK ON"},

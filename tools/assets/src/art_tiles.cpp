@@ -461,7 +461,12 @@ Img prop_tile(const PropDef& d, int q, const Style& s, int seed) {
 // They are hints to the player, not things of the stage: every quarter-turn row
 // holds the same upright picture, so a sign still reads after the stage turns.
 
-enum SignKind { SIGN_RIGHT, SIGN_LEFT, SIGN_JUMP, SIGN_HOLD_Z, SIGN_PLUS, SIGN_WALL, SIGN_TURN, SIGN_CATCH, SIGN_COUNT };
+enum SignKind {
+  SIGN_RIGHT, SIGN_LEFT, SIGN_JUMP, SIGN_HOLD_Z, SIGN_PLUS, SIGN_WALL, SIGN_TURN, SIGN_CATCH,
+  // the mechanisms, each where it first appears (values 140..148)
+  SIGN_PLANK, SIGN_PANEL, SIGN_PIT, SIGN_EXIT, SIGN_SPRING, SIGN_SWING, SIGN_BASKET, SIGN_SWITCH, SIGN_PUSH,
+  SIGN_COUNT
+};
 
 // A key cap 24x19 at (4, 1): light top, dark rim, a darker base edge below.
 void key_cap(Img& c) {
@@ -524,12 +529,74 @@ Img sign_tile(int kind) {
       { double tip[] = {20, 18, 28, 14, 28, 22}; fill_poly(c, tip, 3, R(GOLD, 6)); }
       caption(c, "TURN");
       break;
-    default: {  // a bouncing arrow down onto the snack below
+    case SIGN_CATCH: {  // a bouncing arrow down onto the snack below
       double d[] = {12, 2, 20, 2, 20, 10, 25, 10, 16, 19, 7, 10, 12, 10};
       fill_poly(c, d, 7, R(LIME, 6));
       caption(c, "CATCH");
       break;
     }
+    case SIGN_PLANK: {  // jump up through a plank, stand on it from above
+      bevel_box(c, 3, 11, 26, 5, WOOD, 5, 1);
+      double up[] = {14, 20, 14, 8, 10, 8, 16, 1, 22, 8, 18, 8, 18, 20};
+      fill_poly(c, up, 7, R(LIME, 6));
+      caption(c, "THRU");
+      break;
+    }
+    case SIGN_PANEL:  // the turn panel: step in and the stage turns
+      bevel_box(c, 7, 2, 18, 18, ORANGE, 4, 1);
+      for (int k = 0; k <= 20; ++k) {
+        double a = (-160 + k * 12) * kPiTiles / 180;
+        thick_line(c, 16 + 5 * std::cos(a), 11 + 5 * std::sin(a), 16 + 5 * std::cos(a), 11 + 5 * std::sin(a), 1.1, R(GOLD, 7));
+      }
+      caption(c, "PANEL");
+      break;
+    case SIGN_PIT: {  // ground with a gap: a fall out of the stage
+      fill_rect(c, 1, 13, 10, 8, R(EARTH, 4)); fill_rect(c, 21, 13, 10, 8, R(EARTH, 4));
+      fill_rect(c, 1, 13, 10, 2, R(LEAF, 6)); fill_rect(c, 21, 13, 10, 2, R(LEAF, 6));
+      double d[] = {14, 1, 18, 1, 18, 10, 22, 10, 16, 20, 10, 10, 14, 10};
+      fill_poly(c, d, 7, R(RED, 5));
+      caption(c, "PIT");
+      break;
+    }
+    case SIGN_EXIT:  // a door at the stage's edge leads on
+      rect_frame(c, 3, 2, 14, 18, R(ORANGE, 5)); rect_frame(c, 4, 3, 12, 16, R(ORANGE, 3));
+      arrow(c, 10, 30, 11, 1, R(GOLD, 6));
+      caption(c, "EXIT");
+      break;
+    case SIGN_SPRING:  // the launcher throws you along its arrow
+      fill_rect(c, 8, 17, 16, 3, R(SLATE, 3));
+      for (int k = 0; k < 3; ++k) fill_rect(c, 10, 14 - 3 * k, 12, 1, R(SLATE, 5));
+      fill_rect(c, 7, 6, 18, 3, R(RED, 5));
+      { double tip[] = {16, 0, 21, 5, 11, 5}; fill_poly(c, tip, 3, R(GOLD, 6)); }
+      caption(c, "FLING");
+      break;
+    case SIGN_SWING:  // a hanging plank swings back under its ring after a turn
+    case SIGN_BASKET:
+      fill_rect(c, 14, 1, 4, 4, R(STONE, 6));
+      line(c, 16, 5, 16, 11, R(CREAM, 7));
+      if (kind == SIGN_SWING) bevel_box(c, 6, 11, 20, 5, WOOD, 5, 1);
+      else {
+        fill_rect(c, 8, 12, 16, 7, R(WOOD, 4)); fill_rect(c, 9, 19, 14, 1, R(WOOD, 3));
+        fill_rect(c, 12, 9, 8, 4, R(PINK, 6));
+      }
+      for (int k = 0; k <= 8; ++k) {
+        double a = (20 + k * 10) * kPiTiles / 180;
+        put(c, (int)(16 + 13 * std::cos(a)), (int)(4 + 13 * std::sin(a)), R(GOLD, 7));
+      }
+      caption(c, kind == SIGN_SWING ? "SWING" : "RIDE");
+      break;
+    case SIGN_SWITCH:  // step on the switch and its gate opens
+      fill_rect(c, 2, 16, 14, 3, R(SLATE, 3)); fill_rect(c, 4, 12, 10, 4, R(RED, 5));
+      for (int x = 20; x < 30; x += 3) fill_rect(c, x, 2, 1, 18, R(STONE, 6));
+      fill_rect(c, 19, 2, 11, 1, R(STONE, 5));
+      caption(c, "OPEN");
+      break;
+    default:  // a crate pushed along the floor
+      bevel_box(c, 13, 4, 16, 16, WOOD, 4, 1);
+      line(c, 13, 4, 28, 19, R(WOOD, 2)); line(c, 28, 4, 13, 19, R(WOOD, 2));
+      arrow(c, 1, 12, 12, 1, R(RED, 5));
+      caption(c, "PUSH");
+      break;
   }
   outline(c, OUTLINE);
   return c;

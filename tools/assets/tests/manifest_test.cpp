@@ -75,9 +75,9 @@ const Pic kPics[] = {
   {"image/player/mgc1.bmp", 1, 1, KEYED}, {"image/player/atk1.bmp", 1, 1, KEYED}, {"image/player/atk2.bmp", 1, 1, KEYED},
   {"image/player/font_d.bmp", 1, 1, KEYED}, {"image/player/hp.bmp", 1, 1, KEYED},
   {"image/player/arm.bmp", 1, 1, KEYED}, {"image/player/arm2.bmp", 1, 1, KEYED},
-  {"image/map/map0_1.bmp", 896, 416, KEYED}, {"image/map/map0_2.bmp", 1280, 416, KEYED},
-  {"image/map/map1_1.bmp", 896, 416, KEYED}, {"image/map/map1_2.bmp", 1280, 416, KEYED},
-  {"image/map/map2_1.bmp", 896, 416, KEYED}, {"image/map/map2_2.bmp", 1280, 416, KEYED},
+  {"image/map/map0_1.bmp", 896, 416, KEYED}, {"image/map/map0_2.bmp", 1568, 416, KEYED},
+  {"image/map/map1_1.bmp", 896, 416, KEYED}, {"image/map/map1_2.bmp", 1568, 416, KEYED},
+  {"image/map/map2_1.bmp", 896, 416, KEYED}, {"image/map/map2_2.bmp", 1568, 416, KEYED},
   {"image/map/item0.bmp", 256, 352, KEYED}, {"image/map/item1.bmp", 256, 352, KEYED}, {"image/map/item2.bmp", 256, 352, KEYED},
   {"image/enm/e32.bmp", 768, 256, KEYED}, {"image/enm/e48.bmp", 1, 1, KEYED}, {"image/enm/e64.bmp", 1, 1, KEYED},
   {"image/enm/e_shot.bmp", 1, 1, KEYED},
@@ -196,7 +196,7 @@ const Cells kCells[] = {
   {"image/player/cutin.bmp", 0, 0, 64, 64, 3, 1, 64, 64},        // catch cut-ins
   {"image/player/cutin.bmp", 0, 64, 96, 96, 1, 1, 96, 96},       // portrait frame
   {"image/player/cutin.bmp", 0, 160, 32, 32, 10, 10, 32, 32},    // 50 stage icons per world
-  {"image/map/map0_2.bmp", 1024, 160, 32, 32, 8, 4, 32, 32},    // sign tiles 132..139, every turn
+  {"image/map/map0_2.bmp", 1024, 160, 32, 32, 17, 4, 32, 32},   // sign tiles 132..148, every turn
   {"image/sys/fonts2.bmp", 0, 0, 10, 8, 10, 1, 10, 8},           // digits
   {"image/sys/fonts2.bmp", 0, 8, 100, 8, 1, 15, 0, 8},           // label strips 8..120
   {"image/sys/fonts2.bmp", 0, 136, 100, 24, 1, 1, 0, 0},         // map viewer label
