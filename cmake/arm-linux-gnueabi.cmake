@@ -1,7 +1,9 @@
 # Cross build for the handheld: Debian's arm-linux-gnueabi toolchain (ARMv5TE, EABI, soft float)
 # against the armel sysroot made by scripts/arm-sysroot.sh; programs run under qemu-arm.
 #
-#   cmake -DCMAKE_TOOLCHAIN_FILE=cmake/arm-linux-gnueabi.cmake [-DTG_ARM_SYSROOT=DIR] ...
+#   cmake --preset handheld [-DTG_ARM_SYSROOT=DIR]
+# Without TG_ARM_SYSROOT the sysroot is looked for where scripts/arm-sysroot.sh puts the
+# current layout (sysroot-3).
 
 set(CMAKE_SYSTEM_NAME Linux)
 set(CMAKE_SYSTEM_PROCESSOR arm)
@@ -10,11 +12,11 @@ if(NOT TG_ARM_SYSROOT)
   if(DEFINED ENV{TG_ARM_SYSROOT})
     set(TG_ARM_SYSROOT "$ENV{TG_ARM_SYSROOT}")
   elseif(DEFINED ENV{TG_ARM_CACHE})
-    set(TG_ARM_SYSROOT "$ENV{TG_ARM_CACHE}/sysroot")
+    set(TG_ARM_SYSROOT "$ENV{TG_ARM_CACHE}/sysroot-3")
   elseif(DEFINED ENV{XDG_CACHE_HOME} AND NOT "$ENV{XDG_CACHE_HOME}" STREQUAL "")
-    set(TG_ARM_SYSROOT "$ENV{XDG_CACHE_HOME}/tumblegate-arm/sysroot")
+    set(TG_ARM_SYSROOT "$ENV{XDG_CACHE_HOME}/tumblegate-arm/sysroot-3")
   else()
-    set(TG_ARM_SYSROOT "$ENV{HOME}/.cache/tumblegate-arm/sysroot")
+    set(TG_ARM_SYSROOT "$ENV{HOME}/.cache/tumblegate-arm/sysroot-3")
   endif()
 endif()
 if(NOT EXISTS "${TG_ARM_SYSROOT}/usr/include/SDL/SDL.h")
@@ -48,7 +50,7 @@ unset(ENV{PKG_CONFIG_PATH})
 set(CMAKE_C_FLAGS_INIT "-Wcast-align -D_FILE_OFFSET_BITS=64")
 set(CMAKE_CXX_FLAGS_INIT "-Wcast-align -D_FILE_OFFSET_BITS=64")
 
-# SDL, SDL_mixer, SDL_gfx and the codecs come from their archives (the sysroot has no .so
+# SDL, SDL_mixer and the codecs come from their archives (the sysroot has no .so
 # development links for them), so every program also gets the libraries those archives call.
 # What the device must provide is then glibc and the few shared libraries listed last.
 set(CMAKE_C_STANDARD_LIBRARIES_INIT

@@ -16,57 +16,27 @@ set -u
 HOME=${HOME:-$(getent passwd "$(id -u)" | cut -d: -f6)}
 HOME_DIR=${TG_WINE_HOME:-${XDG_CACHE_HOME:-$HOME/.cache}/tumblegate-wine}
 
-say() { echo "plugins/setup.sh: $*"; }
-
-if [ "$(id -u)" -eq 0 ]; then
-    SUDO=
-elif command -v sudo >/dev/null 2>&1 && sudo -n true 2>/dev/null; then
-    SUDO=sudo
-else
-    SUDO=none
-fi
-
-# Package name -> installed?  (multi-arch names carry their :arch suffix)
-have_pkg() {
-    dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'
-}
+. "$(dirname "$0")/../scripts/lib.sh"
+tg_name=plugins/setup.sh
+say() { tg_log "$*"; }
 
 PKGS_BASE="g++-mingw-w64-i686 xvfb xdotool imagemagick fonts-ipafont-gothic locales"
 PKGS_WINE="wine wine64 wine32:i386 wine32-preloader:i386 qemu-user"
 
-missing=""
-for p in $PKGS_BASE $PKGS_WINE; do
-    have_pkg "$p" || missing="$missing $p"
-done
-
+missing=$(tg_missing $PKGS_BASE $PKGS_WINE | tr '\n' ' ')
 if [ -n "$missing" ]; then
-    if [ "$SUDO" = none ]; then
-        say "cannot install (not root and no password-less sudo); missing:$missing"
+    if ! tg_can_root; then
+        say "cannot install (not root and no password-less sudo); missing: $missing"
     else
-        say "installing:$missing"
         case " $missing " in
             *:i386*)
                 if ! dpkg --print-foreign-architectures | grep -qx i386; then
-                    $SUDO dpkg --add-architecture i386 || say "could not add the i386 architecture"
+                    tg_as_root dpkg --add-architecture i386 || say "could not add the i386 architecture"
                 fi ;;
         esac
-        export DEBIAN_FRONTEND=noninteractive
-        if ! $SUDO apt-get update -q >/dev/null; then
-            say "apt-get update failed"
-        fi
         # Base tools first, so the cross build and the native tests do not depend on wine.
-        base_missing=""
-        for p in $PKGS_BASE; do have_pkg "$p" || base_missing="$base_missing $p"; done
-        if [ -n "$base_missing" ]; then
-            $SUDO apt-get install -y -q --no-install-recommends $base_missing >/dev/null \
-                || say "apt-get install failed for:$base_missing"
-        fi
-        wine_missing=""
-        for p in $PKGS_WINE; do have_pkg "$p" || wine_missing="$wine_missing $p"; done
-        if [ -n "$wine_missing" ]; then
-            $SUDO apt-get install -y -q --no-install-recommends $wine_missing >/dev/null \
-                || say "apt-get install failed for:$wine_missing"
-        fi
+        tg_apt_install $PKGS_BASE || say "apt-get install failed for: $(tg_missing $PKGS_BASE | tr '\n' ' ')"
+        tg_apt_install $PKGS_WINE || say "apt-get install failed for: $(tg_missing $PKGS_WINE | tr '\n' ' ')"
     fi
 fi
 

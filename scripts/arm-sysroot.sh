@@ -12,29 +12,24 @@
 # private apt configuration (the host's Debian sources, armel only, an empty package database)
 # and unpacked with dpkg-deb -x into a plain directory tree.
 set -euo pipefail
-
-cache=${TG_ARM_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/tumblegate-arm}
-sysroot=$cache/sysroot
-aptdir=$cache/apt
+. "$(dirname "$0")/lib.sh"
 
 # What the game and its tests link for the handheld. Their whole dependency closure is fetched.
-packages=(libc6-dev libsdl1.2-dev libsdl-mixer1.2-dev libsdl-gfx1.2-dev libgtest-dev)
+packages=(libc6-dev libsdl1.2-dev libsdl-mixer1.2-dev libgtest-dev)
 # Libraries linked into the program from their archives rather than loaded from the device:
 # their .so development links are removed from the sysroot so that the linker takes the .a.
-embedded=(SDL SDL_mixer SDL_gfx vorbisfile vorbis ogg mikmod FLAC mad)
+embedded=(SDL SDL_mixer vorbisfile vorbis ogg mikmod FLAC mad)
+layout=3
 
 stamp_text="packages: ${packages[*]}
 embedded: ${embedded[*]}
-layout: 2"
+layout: $layout"
 
-log() { printf 'arm-sysroot: %s\n' "$*" >&2; }
-
-as_root() {
-  if [ "$(id -u)" = 0 ]; then "$@"
-  elif command -v sudo >/dev/null 2>&1; then sudo "$@"
-  else log "need root (or sudo) to run: $*"; return 1
-  fi
-}
+# Each layout has a folder of its own, so that checkouts of other layouts sharing the
+# cache keep theirs instead of rebuilding it in turn.
+cache=${TG_ARM_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/tumblegate-arm}
+sysroot=$cache/sysroot-$layout
+aptdir=$cache/apt
 
 install_toolchain() {
   local missing=()
@@ -42,10 +37,7 @@ install_toolchain() {
   command -v qemu-arm >/dev/null 2>&1 || missing+=(qemu-user)
   command -v dpkg-deb >/dev/null 2>&1 || missing+=(dpkg)
   [ ${#missing[@]} -eq 0 ] && return 0
-  log "installing ${missing[*]}"
-  as_root apt-get update -qq || true
-  as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
-    "${missing[@]}" >/dev/null || { log "cannot install ${missing[*]}"; exit 3; }
+  tg_apt_install "${missing[@]}" || { tg_log "cannot install ${missing[*]}"; exit 3; }
 }
 
 # Debian's own archives as the host's apt knows them: "URI SUITE COMPONENT" per line.
@@ -68,11 +60,11 @@ write_apt_config() {
   local sources
   sources=$(debian_sources)
   if [ -z "$sources" ]; then
-    as_root apt-get update -qq || true
+    tg_as_root apt-get update -qq || true
     sources=$(debian_sources)
   fi
   if [ -z "$sources" ]; then
-    log "the host's apt lists no Debian archive to fetch armel packages from"
+    tg_log "the host's apt lists no Debian archive to fetch armel packages from"
     exit 3
   fi
   local opts="arch=armel"
@@ -107,29 +99,29 @@ EOF
 
 fetch_debs() {
   export APT_CONFIG=$aptdir/apt.conf
-  log "updating the armel package lists"
-  apt-get update -qq || { log "cannot fetch the armel package lists"; exit 3; }
-  log "downloading ${packages[*]} and their dependencies"
+  tg_log "updating the armel package lists"
+  apt-get update -qq || { tg_log "cannot fetch the armel package lists"; exit 3; }
+  tg_log "downloading ${packages[*]} and their dependencies"
   apt-get install -y -qq --download-only "${packages[@]}" >/dev/null ||
-    { log "cannot download the armel packages"; exit 3; }
+    { tg_log "cannot download the armel packages"; exit 3; }
   unset APT_CONFIG
 }
 
 unpack() {
-  local tmp=$cache/sysroot.new
+  local tmp=$sysroot.new
   rm -rf "$tmp"
   mkdir -p "$tmp"
   # apt keeps every version it ever downloaded: unpack exactly the ones resolved now.
   local deb n=0
   while read -r deb; do
-    if [ ! -f "$aptdir/archives/$deb" ]; then log "missing download: $deb"; return 1; fi
+    if [ ! -f "$aptdir/archives/$deb" ]; then tg_log "missing download: $deb"; return 1; fi
     dpkg-deb -x "$aptdir/archives/$deb" "$tmp"
     n=$((n + 1))
   done < <(APT_CONFIG=$aptdir/apt.conf apt-get install -s "${packages[@]}" |
            awk '/^Inst / { v = $3; sub(/^\(/, "", v); gsub(/:/, "%3a", v)
                            match($0, /\[[a-z0-9]+\]/); a = substr($0, RSTART + 1, RLENGTH - 2)
                            print $2 "_" v "_" a ".deb" }')
-  log "unpacked $n packages"
+  tg_log "unpacked $n packages"
 
   # Absolute symlinks point into the host; make them relative to their place in the tree.
   local link target dir rel
@@ -167,7 +159,7 @@ if ! complete; then
   write_apt_config
   fetch_debs
   unpack
-  log "sysroot ready in $(( $(date +%s) - start )) s: $sysroot"
+  tg_log "sysroot ready in $(( $(date +%s) - start )) s: $sysroot"
 fi
-complete || { log "sysroot at $sysroot is incomplete"; exit 1; }
+complete || { tg_log "sysroot at $sysroot is incomplete"; exit 1; }
 printf '%s\n' "$sysroot"

@@ -6,9 +6,11 @@
 #   scripts/bench.sh                 benchmarks, then the frame table
 #   scripts/bench.sh --frames-only   the frame table alone
 # Other arguments go to the benchmark program (e.g. --benchmark_format=csv).
-# BUILD_DIR chooses the build folder (default: build, as the test command uses).
+# BUILD_DIR chooses the build folder (default: build, the CMake preset desktop's, as the
+# test command uses).
 set -euo pipefail
-cd "$(dirname "$0")/.."
+. "$(dirname "$0")/lib.sh"
+cd "$TG_ROOT"
 scripts/deps.sh valgrind
 BUILD=${BUILD_DIR:-build}
 FRAMES=${FRAMES:-36}
@@ -17,7 +19,8 @@ BUDGET=3000000
 frames_only=0
 if [ "${1:-}" = "--frames-only" ]; then frames_only=1; shift; fi
 
-cmake -S . -B "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTG_BUILD_BENCH=ON >/dev/null
+tg_ccache
+cmake --preset desktop -B "$BUILD" >/dev/null
 cmake --build "$BUILD" -j"$(nproc)" --target tg_bench tg_frame_cost >/dev/null
 
 if [ "$frames_only" -eq 0 ]; then

@@ -5,26 +5,29 @@
 # target with its executions and findings. Exits non-zero when any target found a
 # crash, a leak, a sanitizer report, a hang or a runaway allocation; the input that
 # did it is kept in build-fuzz/findings/.
+# The targets are built by the CMake preset fuzz, the plug-ins' pattern matcher among them.
 #   scripts/fuzz.sh [SECONDS]        FUZZ_JOBS=N runs N targets at once (default 1)
 #   FUZZ_TARGETS="config stage" limits the run to those targets.
 set -euo pipefail
-cd "$(dirname "$0")/.."
+. "$(dirname "$0")/lib.sh"
+cd "$TG_ROOT"
 ROOT=$PWD
 SECONDS_EACH=${1:-180}
 JOBS=${FUZZ_JOBS:-1}
-TARGETS=${FUZZ_TARGETS:-"config worksav target stage replay debugtxt picture sound runcode"}
+TARGETS=${FUZZ_TARGETS:-"config worksav target stage replay debugtxt picture sound runcode wildcmp"}
 
 scripts/deps.sh clang libclang-rt-14-dev >/dev/null
-if [ ! -d build/runtime/data ]; then  # the stage data the targets play on
-  cmake -S . -B build -DTG_GENERATE_DATA=ON >/dev/null
-  cmake --build build -j"$(nproc)" >/dev/null
-fi
-CC=clang CXX=clang++ cmake -S . -B build-fuzz -DTG_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DTG_BUILD_TESTS=OFF -DTG_BUILD_TOOLS=OFF -DTG_BUILD_PLUGINS=OFF -DTG_BUILD_BENCH=OFF \
-  -DTG_GENERATE_DATA=OFF -DTG_RUNTIME_DIR="$ROOT/build/runtime" >/dev/null
-cmake --build build-fuzz -j"$(nproc)" >/dev/null
+tg_host_runtime >/dev/null  # the stage data the targets play on
+cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz -j"$(nproc)" >/dev/null
 
 mkdir -p build-fuzz/findings build-fuzz/logs
+# Options of one target: the pattern matcher's inputs are a value and a pattern, short.
+options() {
+  case $1 in
+    wildcmp) echo "-max_len=256" ;;
+  esac
+}
 run_one() {
   local t=$1 corpus=$ROOT/build-fuzz/corpus/$1 log=$ROOT/build-fuzz/logs/$1.log
   mkdir -p "$corpus"
@@ -33,7 +36,7 @@ run_one() {
   before=$(ls build-fuzz/findings | grep -c "^$t-" || true)
   ASAN_OPTIONS=${ASAN_OPTIONS:-allocator_may_return_null=0} \
     build-fuzz/tests/fuzz/fuzz_"$t" "$corpus" -max_total_time="$SECONDS_EACH" -timeout=20 \
-    -rss_limit_mb=2560 -print_final_stats=1 -artifact_prefix="$ROOT/build-fuzz/findings/$t-" \
+    $(options "$t") -rss_limit_mb=2560 -print_final_stats=1 -artifact_prefix="$ROOT/build-fuzz/findings/$t-" \
     >"$log" 2>&1 || rc=$?
   local execs found
   execs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$' || echo 0)

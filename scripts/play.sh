@@ -7,13 +7,14 @@
 # holds the saves (save/, config/, replay/), keys.conf, and links to the built
 # pictures, sounds and stages, so saves survive rebuilds and fresh clones.
 set -euo pipefail
-cd "$(dirname "$0")/.."
+. "$(dirname "$0")/lib.sh"
+cd "$TG_ROOT"
 ROOT=$PWD
 
-scripts/deps.sh
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTG_BUILD_PLUGINS=OFF -DTG_BUILD_TESTS=OFF >/dev/null
-cmake --build build -j"$(nproc)" --target tumblegate
-cmake --build build -j"$(nproc)"
+# The desktop build (the test command's too), of which only the game, its data tree
+# and the settings command are built here.
+tg_host_runtime >/dev/null
+cmake --build --preset desktop -j"$(nproc)" --target tumblegate tumblegate-settings
 
 # The game folder is prepared and the game started by the same launcher the
 # installed program uses.

@@ -6,10 +6,10 @@
 # by more than a few tens of megabytes. Uses the desktop build (made when missing).
 #   scripts/soak.sh [SECONDS] [SEED]
 set -euo pipefail
-cd "$(dirname "$0")/.."
+. "$(dirname "$0")/lib.sh"
+cd "$TG_ROOT"
 SECS=${1:-3600}
 SEED=${2:-1}
-scripts/deps.sh
-[ -f build/CMakeCache.txt ] || cmake -S . -B build -DTG_BUILD_TESTS=ON -DTG_GENERATE_DATA=ON >/dev/null
-cmake --build build -j"$(nproc)" --target tg_soak >/dev/null
+tg_host_runtime >/dev/null
+cmake --build --preset desktop -j"$(nproc)" --target tg_soak >/dev/null
 exec build/tests/tg_soak --seconds "$SECS" --frames 2000000000 --sample 60 --seed "$SEED"

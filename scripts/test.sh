@@ -7,11 +7,14 @@
 #      where the ARM toolchain cannot be had, the handheld variant built for this
 #      machine with the same tests;
 #   5. the browser build (emscripten) tested in headless Chromium, skipped with a
-#      message where emscripten or chromium cannot be installed.
+#      message where emscripten or chromium cannot be installed;
+#   6. the installed tree, the handheld package and the page's data against the
+#      desktop runtime tree, file for file (scripts/data-check.sh).
 # Ends with one line that adds up every test run. Compiles go through ccache, so a
 # second run on the same machine rebuilds little.
 set -euo pipefail
-cd "$(dirname "$0")/.."
+. "$(dirname "$0")/lib.sh"
+cd "$TG_ROOT"
 ROOT=$PWD
 JOBS=$(nproc)
 
@@ -20,10 +23,8 @@ if [ -x plugins/setup.sh ]; then
   plugins/setup.sh || echo "plug-in setup could not install everything; the Windows plug-in tests will be skipped"
 fi
 
-# Every compile (CMake reads these) goes through ccache when it is there.
-if command -v ccache >/dev/null 2>&1; then
-  export CMAKE_C_COMPILER_LAUNCHER=ccache CMAKE_CXX_COMPILER_LAUNCHER=ccache
-fi
+# Every compile goes through ccache when it is there.
+tg_ccache
 t0=$(date +%s)
 stage() { echo "== $1 (at $(( $(date +%s) - t0 )) s)"; }
 
@@ -51,17 +52,15 @@ run_ctest() {
   rm -f "$log"
 }
 
+# Every build is a CMake preset (CMakePresets.json); the benchmarks build, they do not run.
 stage "desktop build"
-# Options said out loud: the play command configures the same folder without tests.
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTG_BUILD_TESTS=ON -DTG_BUILD_PLUGINS=ON \
-  -DTG_BUILD_TOOLS=ON -DTG_GENERATE_DATA=ON -DTG_BUILD_BENCH=ON >/dev/null  # benchmarks build, not run
-cmake --build build -j"$JOBS"
+cmake --preset desktop >/dev/null
+cmake --build --preset desktop -j"$JOBS"
 run_ctest build
 
 stage "sanitizers"
-cmake -S . -B build-asan -DTG_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug -DTG_GENERATE_DATA=OFF \
-  -DTG_RUNTIME_DIR="$ROOT/build/runtime" >/dev/null
-cmake --build build-asan -j"$JOBS"
+cmake --preset sanitizers >/dev/null
+cmake --build --preset sanitizers -j"$JOBS"
 ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 run_ctest build-asan
 
 stage "fuzzing, briefly"
@@ -92,9 +91,8 @@ if [ -x scripts/arm-test.sh ]; then
 fi
 if [ "$arm_ran" -eq 0 ]; then
   stage "handheld variant on this machine"
-  cmake -S . -B build-gp2x -DTG_GP2X=ON -DTG_BUILD_TOOLS=OFF -DTG_BUILD_PLUGINS=OFF \
-    -DTG_RUNTIME_DIR="$ROOT/build/runtime" >/dev/null
-  cmake --build build-gp2x -j"$JOBS"
+  cmake --preset handheld-host >/dev/null
+  cmake --build --preset handheld-host -j"$JOBS"
   run_ctest build-gp2x
 fi
 
@@ -111,6 +109,17 @@ if [ -x scripts/web-test.sh ]; then
   fi
   [ "$rc" -eq 0 ] || status=1
 fi
+
+stage "shipped data against the desktop runtime tree"
+# The installed tree, the handheld package and the page carry build/runtime file for file.
+set +e
+data_log=$(scripts/data-check.sh 2>&1)
+rc=$?
+set -e
+echo "$data_log"
+passed=$((passed + $(echo "$data_log" | grep -cE '^data [a-z]+: [0-9]+ files same' || true)))
+failed=$((failed + $(echo "$data_log" | grep -c '^data .*: DIFFERS' || true)))
+[ "$rc" -eq 0 ] || status=1
 
 stage "done"
 echo "all: $passed passed, $failed failed"

@@ -8,10 +8,11 @@
 #                                        data/, save/target, replay/0) instead of building it
 #   exit code 3                          emscripten or its SDL2 cannot be had here
 #
-# The SDL2 libraries are built once and cached (scripts/web-deps.sh); the CMake folder
-# build-web/cmake is configured once and then only rebuilt.
+# The SDL2 libraries are built once and cached (scripts/web-deps.sh); build-web/cmake is
+# the CMake preset browser's folder.
 set -euo pipefail
-cd "$(dirname "$0")/.."
+. "$(dirname "$0")/lib.sh"
+cd "$TG_ROOT"
 ROOT=$PWD
 JOBS=$(nproc)
 
@@ -22,25 +23,13 @@ set -e
 [ "$rc" -eq 0 ] || exit "$rc"
 export NODE_PATH=/usr/share/nodejs
 
-# The data tree comes from the host build's tools (pictures, sounds, stages, the
-# tutorial replay); the host build folder is configured only when it does not exist.
-runtime=${TG_WEB_RUNTIME:-}
-if [ -z "$runtime" ]; then
-  scripts/deps.sh
-  if [ ! -f build/CMakeCache.txt ]; then
-    cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTG_BUILD_TESTS=OFF -DTG_BUILD_PLUGINS=OFF >/dev/null
-  fi
-  cmake --build build -j"$JOBS" --target tg_assets tg_tutorial
-  runtime=$ROOT/build/runtime
-fi
+# The data tree comes from the host build's tools (target tg_runtime).
+runtime=${TG_WEB_RUNTIME:-$(tg_host_runtime)}
 
 site=$ROOT/build-web
-if [ ! -f "$site/cmake/CMakeCache.txt" ]; then
-  emcmake cmake -S . -B "$site/cmake" -DCMAKE_BUILD_TYPE=Release -DTG_WEB=ON \
-    -DTG_BUILD_TOOLS=OFF -DTG_BUILD_TESTS=OFF -DTG_BUILD_PLUGINS=OFF -DTG_GENERATE_DATA=OFF \
-    -DTG_RUNTIME_DIR="$runtime" -DTG_WEB_PREFIX="$prefix" -DTG_WEB_SITE_DIR="$site" >/dev/null
-fi
-cmake --build "$site/cmake" -j"$JOBS" --target tumblegate
+tg_ccache
+emcmake cmake --preset browser -DTG_RUNTIME_DIR="$runtime" -DTG_WEB_PREFIX="$prefix" >/dev/null
+cmake --build --preset browser -j"$JOBS"
 cp -f web/index.html web/page.js "$site/"
 for f in tumblegate.js tumblegate.wasm tumblegate.data page.js index.html; do
   gzip -9 -n -k -f "$site/$f"
