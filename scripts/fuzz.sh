@@ -22,21 +22,17 @@ cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz -j"$(nproc)" >/dev/null
 
 mkdir -p build-fuzz/findings build-fuzz/logs
-# Options of one target: the pattern matcher's inputs are a value and a pattern, short.
-options() {
-  case $1 in
-    wildcmp) echo "-max_len=256" ;;
-  esac
-}
 run_one() {
   local t=$1 corpus=$ROOT/build-fuzz/corpus/$1 log=$ROOT/build-fuzz/logs/$1.log
   mkdir -p "$corpus"
   cp -n tests/fuzz/corpus/"$t"/* "$corpus"/ 2>/dev/null || true
-  local before rc=0
+  local before rc=0 opts=()
+  # The pattern matcher's inputs are a value and a pattern, both short.
+  case $t in wildcmp) opts=(-max_len=256) ;; esac
   before=$(ls build-fuzz/findings | grep -c "^$t-" || true)
   ASAN_OPTIONS=${ASAN_OPTIONS:-allocator_may_return_null=0} \
     build-fuzz/tests/fuzz/fuzz_"$t" "$corpus" -max_total_time="$SECONDS_EACH" -timeout=20 \
-    $(options "$t") -rss_limit_mb=2560 -print_final_stats=1 -artifact_prefix="$ROOT/build-fuzz/findings/$t-" \
+    "${opts[@]}" -rss_limit_mb=2560 -print_final_stats=1 -artifact_prefix="$ROOT/build-fuzz/findings/$t-" \
     >"$log" 2>&1 || rc=$?
   local execs found
   execs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$' || echo 0)

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Shell library of the scripts under scripts/ (and plugins/setup.sh), sourced, never run:
 #   tg_log MESSAGE...          one line on standard error, prefixed with the script's name
 #   tg_can_root                true when tg_as_root can run a command here without failing

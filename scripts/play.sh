@@ -13,8 +13,10 @@ ROOT=$PWD
 
 # The desktop build (the test command's too), of which only the game, its data tree
 # and the settings command are built here.
-tg_host_runtime >/dev/null
-cmake --build --preset desktop -j"$(nproc)" --target tumblegate tumblegate-settings
+scripts/deps.sh
+tg_ccache
+cmake --preset desktop >/dev/null
+cmake --build --preset desktop -j"$(nproc)" --target tumblegate tumblegate-settings tg_runtime
 
 # The game folder is prepared and the game started by the same launcher the
 # installed program uses.

@@ -15,7 +15,6 @@
 set -euo pipefail
 . "$(dirname "$0")/lib.sh"
 cd "$TG_ROOT"
-ROOT=$PWD
 JOBS=$(nproc)
 
 scripts/deps.sh xvfb xdotool imagemagick openbox x11-utils desktop-file-utils   # the real-window tests, the install check
@@ -99,7 +98,7 @@ fi
 if [ -x scripts/web-test.sh ]; then
   stage "browser build in headless Chromium"
   set +e
-  TG_WEB_RUNTIME="$ROOT/build/runtime" scripts/web-test.sh
+  scripts/web-test.sh
   rc=$?
   set -e
   if [ -f build-web/test-summary.txt ]; then
