@@ -43,7 +43,7 @@ compare() {
 
 none='^$'
 
-if [ -f build/cmake_install.cmake ]; then
+if [ -f build/cmake_install.cmake ] && [ -x build/tumblegate ]; then
   cmake --install build --prefix "$work/installed" >/dev/null
   compare installed "$work/installed/share/tumblegate" '^icon/' "$none"
   cmp -s "$runtime/icon/tumblegate.png" "$work/installed/share/icons/hicolor/64x64/apps/tumblegate.png" ||
