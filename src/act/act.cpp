@@ -76,12 +76,16 @@ int stage_off() { return stage == 2 ? WORLD2_OFFSET : 0; }
 int stage_flag_index(int base) {
   int n = stage_no();
   if (n < 1 || n > STAGES_PER_WORLD) return -1;
+  if (stage == WORKSHOP_WORLD) {
+    if (gameflag[GF_WS_TEST] == 1) return -1;
+    return GF_WS_BEST_TIME + (base - GF_BEST_TIME) / 2 + n;
+  }
   return base + stage_off() + n;
 }
 
 static void load_slots() {
   for (const auto& s : kSlots) {
-    int arg = s.arg == ARG_SHEET ? gameflag[GF_PLAYER_SHEET] : stage;
+    int arg = s.arg == ARG_SHEET ? gameflag[GF_PLAYER_SHEET] : stage == WORKSHOP_WORLD ? 1 : stage;
     snprintf(string, sizeof string, s.path, arg);
     LoadBitmap(string, s.slot, 1);
   }
@@ -138,7 +142,7 @@ void act_init() {
   player[PLAYER_HP] = 1;
   player[PLAYER_VIEW_ANGLE] = player[PLAYER_TARGET_ANGLE] = 0;
   stage = save_data[SAVE_WORLD];
-  gameflag[GF_STAGE] = save_data[SAVE_STAGE];
+  if (stage != WORKSHOP_WORLD) gameflag[GF_STAGE] = save_data[SAVE_STAGE];
 
   // A missing stage ends the run at once: the play-back and the map viewer go back
   // to the title (their own exit), a played run goes on to the ending.
@@ -282,4 +286,7 @@ void act_main() {
     if (!system_keys()) scene_exit = 0;
   }
   act_relese();
+  // A workshop run that ends (cleared, or left from the pause window) goes back to
+  // the workshop; a miss restarts the stage as usual.
+  if (stage == WORKSHOP_WORLD && g_scene != SCENE_ACT && g_scene != SCENE_QUIT) g_scene = SCENE_WORKSHOP;
 }

@@ -82,6 +82,14 @@ int stage_no();
 // Index base + off + n of the current stage's record in gameflag or target_save, or
 // -1 when the stage number is outside 1..50 (a hostile suspend record).
 int stage_flag_index(int base);
+// Workshop stages play as world 3: their layer files and replays sit under the
+// workshop folder, their records in the flag table's workshop range, and a test-play
+// (gameflag[GF_WS_TEST] = 1) keeps no records at all.
+enum { WORKSHOP_WORLD = 3 };
+// Folder holding world w's layer files and replays: "data" / "replay", or the
+// workshop's own for WORKSHOP_WORLD.
+const char* stage_data_dir(int w);
+const char* stage_replay_dir(int w);
 
 // ---- stage files and grids (act_map.cpp) ---------------------------------------
 enum {

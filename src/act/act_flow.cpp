@@ -192,6 +192,11 @@ static void finish_clear(int n, const Records& r) {
     replay_file_save(1);
   }
   if (r.secret >= 0 && secretitemget == 1) gameflag[r.secret] = 1;
+  if (stage == WORKSHOP_WORLD) {  // the workshop's stages lead nowhere but back to it
+    g_scene = SCENE_WORKSHOP;
+    sn = SN_LEAVE;
+    return;
+  }
   if (gameflag[GF_FROM_SELECT] != 0) {
     gameflag[GF_SCENE_CODE] = 1;
     g_scene = SCENE_STAGESELECT;
@@ -241,7 +246,7 @@ void stage_claer() {
 // opened is not entered (the player stays where the caller left it), so a bad exit
 // number cannot strand the run on an empty map. Returns 0 when the stage was loaded.
 static int reload(int n) {
-  snprintf(string, sizeof string, "data/%d/1_%d.map", stage, n);
+  snprintf(string, sizeof string, "%s/%d/1_%d.map", stage_data_dir(stage), stage, n);
   if (LoadFile(string, nullptr, 0) != 0) return -1;
   return stage_reload(n);
 }

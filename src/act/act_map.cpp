@@ -34,8 +34,11 @@ static int clamp(int v, int lo, int hi) { return v < lo ? lo : v > hi ? hi : v; 
 int stage_start_x() { return CELL * clamp(map_data[INFO_START_COL], 0, MAP_STRIDE - 1); }
 int stage_start_y() { return CELL * clamp(map_data[INFO_START_ROW], 0, MAP_ROWS - 1); }
 
+const char* stage_data_dir(int w) { return w == WORKSHOP_WORLD ? "workshop/.play" : "data"; }
+const char* stage_replay_dir(int w) { return w == WORKSHOP_WORLD ? "workshop/.play" : "replay"; }
+
 static int load_layer(const char* fmt, int w, int layer, int n, int32_t* grid) {
-  snprintf(string, sizeof string, fmt, w, layer, n);
+  snprintf(string, sizeof string, fmt, stage_data_dir(w), w, layer, n);
   return LoadFile(string, grid, MAP_FILE_BYTES);
 }
 
@@ -69,17 +72,17 @@ int stage_load(int w, int n) {
   memset(map1, 0, sizeof map1);
   memset(map2, 0, sizeof map2);
   memset(map_data, 0, sizeof map_data);
-  int rc = load_layer("data/%d/%d_%d.map", w, LAYER_COLLISION, n, map1);
+  int rc = load_layer("%s/%d/%d_%d.map", w, LAYER_COLLISION, n, map1);
   memcpy(map_data, map1 + MapInfo[MI_STRIDE] * MapInfo[MI_ROWS], sizeof map_data);
   stage_backgrounds_load();
   if (gameflag[GF_MAP_VIEW] != 0)
     item_set(MARKER_KIND, stage_start_x(), stage_start_y());
-  load_layer("data/%d/%d_%d.map", w, LAYER_DECORATION, n, map2);
+  load_layer("%s/%d/%d_%d.map", w, LAYER_DECORATION, n, map2);
   memset(mapfile, 0, sizeof mapfile);
-  load_layer("data/%d/i%d_%d.map", w, LAYER_OBJECTS, n, mapfile);
+  load_layer("%s/%d/i%d_%d.map", w, LAYER_OBJECTS, n, mapfile);
   place_objects(1);
   memset(mapfile, 0, sizeof mapfile);
-  load_layer("data/%d/e%d_%d.map", w, LAYER_OBJECTS, n, mapfile);
+  load_layer("%s/%d/e%d_%d.map", w, LAYER_OBJECTS, n, mapfile);
   place_objects(0);
   return rc == 0 ? 0 : -1;
 }

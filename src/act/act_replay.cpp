@@ -59,18 +59,19 @@ void replay_input_load() {
 
 // Best-time, fewest-rotations and latest-clear files of the current world and stage.
 static const char* const kReplayPath[] = {
-  "replay/%d/replay_data_%d.dat",
-  "replay/%d/replay_data_j%d.dat",
-  "replay/%d/replay_data_w_%d.dat",
+  "%s/%d/replay_data_%d.dat",
+  "%s/%d/replay_data_j%d.dat",
+  "%s/%d/replay_data_w_%d.dat",
 };
 enum { REPLAY_BEST = 0, REPLAY_FEWEST = 1, REPLAY_LATEST = 2 };
 
 void replay_file_path(int world, int n, int which, char* out, int size) {
-  snprintf(out, static_cast<size_t>(size), kReplayPath[which == REPLAY_FEWEST ? REPLAY_FEWEST : REPLAY_BEST], world, n);
+  snprintf(out, static_cast<size_t>(size), kReplayPath[which == REPLAY_FEWEST ? REPLAY_FEWEST : REPLAY_BEST],
+           stage_replay_dir(world), world, n);
 }
 
 static int replay_file(int which, int save) {
-  snprintf(string, sizeof string, kReplayPath[which], stage, stage_no());
+  snprintf(string, sizeof string, kReplayPath[which], stage_replay_dir(stage), stage, stage_no());
   if (save) return SaveFile(string, replay, sizeof replay);
   return LoadFile(string, replay, sizeof replay);
 }

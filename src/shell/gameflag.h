@@ -47,6 +47,11 @@ enum GameFlag {
   GF_BEST_TIME = 200,       // + world offset + stage: best packed clear time
   GF_FEWEST_ROT = 300,      // + world offset + stage: fewest rotations, 99 none
   GF_SECRET = 400,          // + world offset + stage: secret snack found
+  GF_WS_BEST_TIME = 500,    // + workshop stage 1..50: best packed clear time
+  GF_WS_FEWEST_ROT = 550,   // + workshop stage: fewest rotations, 99 none
+  GF_WS_SECRET = 600,       // + workshop stage: secret snack found
+  GF_WS_TEST = 651,         // 1 while a workshop stage is test-played (no records)
+  GF_WS_SLOT = 652,         // workshop stage being edited or played, 1..50
 };
 
 // Entries taken by later features, in ranges the original table leaves unused:

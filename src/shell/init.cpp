@@ -67,6 +67,8 @@ static const struct { int first, last; int32_t value; } kDefaultRanges[] = {
   {201, 300, 1105959},    // best clear times, both worlds
   {301, 400, 99},         // fewest rotations, both worlds (99 = no record)
   {401, 500, 0},          // secret snack found, both worlds
+  {501, 550, 1105959},    // best clear times, workshop stages
+  {551, 600, 99},         // fewest rotations, workshop stages
 };
 
 int VideoInit(int argc, char* argv[]) {

@@ -8,13 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "keyscript.h"
 #include "stagefmt.h"
 
-// Decimal key weights of a replay frame code.
-enum {
-  SR_LEFT = 1, SR_RIGHT = 10, SR_UP = 100, SR_DOWN = 1000,
-  SR_ROTATE = 10000, SR_JUMP = 100000, SR_JUMP_PUSH = 1000000,
-};
 
 // Opens the engine once per process in a throw-away folder: image/ and sound/
 // linked from the runtime tree, data/ linked too unless stages are compiled into
@@ -49,9 +45,6 @@ void sr_set_overlay(int on);
 // Later runs draw into the screen sr_open made (on by default); a search that
 // draws nothing runs many times faster.
 void sr_set_drawing(int on);
-// The code with the push weight added when it holds jump and prev did not, as
-// the stage records a jump pressed in that frame.
-int32_t sr_with_push(int32_t code, int32_t prev);
 // Plays frames until one replay frame (code, recorded weights as they are) has been consumed, or the run has
 // left play. Returns the scene frames run.
 int sr_step(int32_t code);
@@ -71,22 +64,6 @@ void sr_load(const SrState& s);
 // Bytes held by the pool of map grids that saved runs share.
 size_t sr_pool_bytes();
 
-// Key scripts: segments "KEYS:FRAMES" (L R U D J T, '-' nothing); a J segment
-// right after another keeps the jump held. The codes carry the push weight. A run
-// holds at most REPLAY_MAX frames in at most REPLAY_MAX segments, what a replay
-// file holds, so no script costs more memory or time than a recorded run. Returns
-// false on a malformed or overlong script, with the reason in *why when given.
-bool sr_parse_script(const std::string& script, std::vector<int32_t>* codes, std::string* why = nullptr);
-// The segments of a code list (the inverse of sr_parse_script).
-std::string sr_format_script(const std::vector<int32_t>& codes);
-
-// Reads the runs of a stages/<w>/<n>.keys file: one script a line, read whole,
-// '#' comments. A file of more than SR_KEYS_MAX_BYTES or SR_KEYS_MAX_RUNS runs, or
-// a line of more than SR_KEYS_LINE_MAX (room for a run of REPLAY_MAX one-frame
-// segments), is refused: false, with the reason in *why when given. With the
-// length bound of a run, a file costs at most a few seconds and megabytes.
-enum { SR_KEYS_MAX_BYTES = 4 << 20, SR_KEYS_LINE_MAX = 1 << 20, SR_KEYS_MAX_RUNS = 16 };
-bool sr_read_keys(const std::string& path, std::vector<std::string>* scripts, std::string* why = nullptr);
 
 struct SrResult {
   int cleared = 0, missed = 0;
