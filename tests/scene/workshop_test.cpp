@@ -18,6 +18,7 @@
 #include "shell/init.h"
 #include "shell/scene.h"
 #include "support/harness.h"
+#include "support/settings_support.h"
 
 namespace {
 
@@ -307,6 +308,44 @@ TEST_F(Workshop, SharesRoundTripAndARunThatDoesNotClearIsRefused) {
     EXPECT_FALSE(err.empty());
   }
   EXPECT_FALSE(exists("workshop/3.txt"));
+}
+
+TEST(WorkshopSettings, ListsExportsAndImportsWithTheGamesOwnChecks) {
+  TestDir dir;
+  mkdir("workshop", 0755);
+  const std::string stage = "# Shared\nroom 0 70\n#######\n#@...1#\n#######\n";
+  WriteFileBytes("workshop/4.txt", stage.data(), stage.size());
+  WriteFileBytes("workshop/4.keys", "R:80\n", 5);
+  WriteFileBytes("workshop/5.txt", stage.data(), stage.size());
+  WriteFileBytes("workshop/5.keys", "L:80\n", 5);  // a run that misses the snack
+  const std::string bad = "# Broken\nstart 2 1\nroom 0 70\n#####\n#.X.#\n";
+  WriteFileBytes("workshop/6.txt", bad.data(), bad.size());
+  std::string out;
+  ASSERT_EQ(Settings("workshop", &out), 0) << out;
+  EXPECT_NE(out.find(" 4  Shared"), std::string::npos) << out;
+  EXPECT_NE(out.find("proven\n 5"), std::string::npos) << out;
+  EXPECT_NE(out.find("not proven\n 6"), std::string::npos) << out;
+  EXPECT_NE(out.find("line 5: unknown cell character 'X' in column 3"), std::string::npos) << out;
+
+  ASSERT_EQ(Settings("workshop export 4 shared.txt", &out), 0) << out;
+  const std::string code = out.substr(0, out.find('\n'));
+  EXPECT_EQ(code.compare(0, 3, "TG1"), 0) << out;
+  EXPECT_NE(Settings("workshop export 5", &out), 0);
+  EXPECT_NE(out.find("not proven"), std::string::npos) << out;
+
+  ASSERT_EQ(Settings("workshop import shared.txt", &out), 0) << out;
+  EXPECT_NE(out.find("stored as workshop stage 1"), std::string::npos) << out;
+  ASSERT_EQ(Settings("workshop import " + code, &out), 0) << out;
+  EXPECT_NE(out.find("stored as workshop stage 2"), std::string::npos) << out;
+  EXPECT_EQ(read_text("workshop/2.txt"), stage);
+
+  std::string refused = read_text("shared.txt");
+  refused.replace(refused.find("run R:80"), 8, "run L:80");
+  WriteFileBytes("refused.txt", refused.data(), refused.size());
+  EXPECT_EQ(Settings("workshop import refused.txt", &out), 1);
+  EXPECT_NE(out.find("does not clear"), std::string::npos) << out;
+  EXPECT_FALSE(exists("workshop/3.txt"));
+  EXPECT_EQ(Settings("workshop import", &out), 2);
 }
 
 }  // namespace

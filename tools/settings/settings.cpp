@@ -33,6 +33,7 @@
 #include "shell/gameflag.h"
 #include "shell/init.h"
 #include "settings_run.h"
+#include "settings_workshop.h"
 #include "settings_assist.h"
 
 namespace {
@@ -54,7 +55,8 @@ int usage() {
           "       tumblegate-settings bind ACTION KEY    (ACTION up|down|left|right|rotate|jump|pause)\n"
           "       tumblegate-settings map KEY GAME-KEY   (GAME-KEY 0-19, a game key name, or none)\n"
           "       tumblegate-settings run export WORLD STAGE [time|turns] [FILE]\n"
-          "       tumblegate-settings run import CODE|FILE\n");
+          "       tumblegate-settings run import CODE|FILE\n"
+          "       tumblegate-settings workshop [export N [FILE] | import FILE|CODE]\n");
   return 2;
 }
 
@@ -305,11 +307,11 @@ int main(int argc, char** argv) {
   const char* cmd = argc > 1 ? argv[1] : "show";
   const int args = argc > 1 ? argc - 2 : 0;
   struct { const char* name; int args; } const kCommands[] = {
-    {"show", 0}, {"keys", 0}, {"set", 2}, {"bind", 2}, {"map", 2}, {"run", -1},
+    {"show", 0}, {"keys", 0}, {"set", 2}, {"bind", 2}, {"map", 2}, {"run", -1}, {"workshop", -1}, {"workshop", 0},
   };
   bool known = false;
   for (const auto& c : kCommands)
-    if (!strcmp(cmd, c.name)) known = c.args == args || (c.args < 0 && args > 0);
+    if (!strcmp(cmd, c.name)) known = known || c.args == args || (c.args < 0 && args > 0);
   if (!known) return usage();
 
   g_folder = game_folder();
@@ -326,6 +328,7 @@ int main(int argc, char** argv) {
   if (!strcmp(cmd, "show")) return cmd_show();
   if (!strcmp(cmd, "keys")) return cmd_keys();
   if (!strcmp(cmd, "run")) return settings_run(argc - 2, argv + 2);
+  if (!strcmp(cmd, "workshop")) return settings_workshop(argc - 2, argv + 2);
   if (!strcmp(cmd, "set")) return cmd_set(argv[2], argv[3]);
   if (!strcmp(cmd, "bind")) return cmd_bind(argv[2], argv[3]);
   return cmd_map(argv[2], argv[3]);
