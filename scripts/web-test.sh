@@ -24,7 +24,7 @@ fi
 [ "$rc" -eq 0 ] || exit "$rc"
 
 runtime=${TG_WEB_RUNTIME:-$ROOT/build/runtime}
-cmake --build build -j"$(nproc)" --target tg_framedump >/dev/null
+cmake --build build -j"$(nproc)" --target tg_framedump tg_replaycheck >/dev/null
 # The native program's frames the page must show: a cursor cycle of the title, and the
 # tutorial's first map rotation (down four times to TUTORIAL, then OK).
 ref=$ROOT/build-web/reference
@@ -35,13 +35,17 @@ dump=build/tools/framedump/tg_framedump
 "$dump" --runtime "$runtime" --scene 2 --press 10:down --press 14:down --press 18:down --press 22:down \
   --press 26:z --from 186 --count 19 "$ref/tutorial"
 
+# A shared-run link for the page: the code of stage 1-3's first shipped run.
+run_code=$(build/tools/replaycheck/tg_replaycheck --runtime "$runtime" --print-code --script 1 3 \
+  "$(grep -v '^#' stages/1/3.keys | head -n 1)" | sed -n 's/^run code: //p')
+
 (cd web && npm ci --no-audit --no-fund --loglevel=error >/dev/null)
 results=$ROOT/build-web/results
 rm -rf "$results"
 mkdir -p "$results"
 log=$results/tap.txt
 set +e
-(cd web && TG_WEB_SITE="$ROOT/build-web" TG_WEB_REFERENCE="$ref" \
+(cd web && TG_WEB_SITE="$ROOT/build-web" TG_WEB_REFERENCE="$ref" TG_WEB_RUN_CODE="$run_code" \
   TG_WEB_RESULTS="$results" node --test tests/browser.test.js) 2>&1 | tee "$log"
 rc=${PIPESTATUS[0]}
 set -e

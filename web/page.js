@@ -21,3 +21,20 @@ function fitCanvas() {
 window.addEventListener('resize', fitCanvas);
 window.addEventListener('load', function () { fitCanvas(); Module.canvas.focus(); });
 fitCanvas();
+
+// A run shared as a link (#run=CODE) is handed to the game once its title shows; the
+// title then plays it back. A code the game cannot play is explained in one line.
+function playRunLink() {
+  var m = /^#run=(.*)$/.exec(location.hash);
+  if (!m) return;
+  var code = decodeURIComponent(m[1]);
+  (function wait() {
+    if (Module.calledRun && Module._tg_scene && Module._tg_scene() === 1) {
+      var why = Module.ccall('tg_run_link', 'string', ['string'], [code]);
+      if (why) Module.setStatus(why);
+      return;
+    }
+    setTimeout(wait, 100);
+  })();
+}
+window.addEventListener('load', playRunLink);

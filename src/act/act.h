@@ -299,6 +299,8 @@ void replay_input_load();
 int replay_file_save(int kind);
 int replay_file_save_w();
 int replay_file_load();
+// The file of a shared run's replay (replay kind REPLAY_KIND_SHARED).
+extern const char kSharedReplayPath[];
 // ---- the ghost of the best-time run (act_ghost.cpp) -------------------------------
 // Where the player's screen picture stands: the camera keeps the player there.
 enum { PLAYER_SCREEN_X = 144, PLAYER_SCREEN_Y = 104 };

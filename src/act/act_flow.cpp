@@ -175,7 +175,7 @@ static void finish_clear(int n, const Records& r) {
     } else if (n < INT32_MAX) {
       save_data[SAVE_STAGE] = n + 1;
     }
-    if (gameflag[GF_REPLAY_MODE] == 1 || stage == 0) {
+    if (gameflag[GF_REPLAY_MODE] == 1 || stage == 0 || gameflag[GF_REPLAY_KIND] == REPLAY_KIND_SHARED) {
       gameflag[GF_SCENE_CODE] = 1;
       g_scene = SCENE_TITLE;
     }

@@ -64,6 +64,7 @@ static const char* const kReplayPath[] = {
   "%s/%d/replay_data_w_%d.dat",
 };
 enum { REPLAY_BEST = 0, REPLAY_FEWEST = 1, REPLAY_LATEST = 2 };
+const char kSharedReplayPath[] = "replay/shared.dat";
 
 void replay_file_path(int world, int n, int which, char* out, int size) {
   snprintf(out, static_cast<size_t>(size), kReplayPath[which == REPLAY_FEWEST ? REPLAY_FEWEST : REPLAY_BEST],
@@ -83,6 +84,7 @@ int replay_file_save_w() { return replay_file(REPLAY_LATEST, 1); }
 // A file shorter than the buffer fills only its first entries (the rest stays as
 // zeroed by the run start); a longer one is read up to the buffer's size.
 int replay_file_load() {
+  if (gameflag[GF_REPLAY_KIND] == REPLAY_KIND_SHARED) return LoadFile(kSharedReplayPath, replay, sizeof replay) == 0 ? 1 : 0;
   int which = gameflag[GF_REPLAY_KIND] == 0 ? REPLAY_BEST : REPLAY_FEWEST;
   return replay_file(which, 0) == 0 ? 1 : 0;
 }

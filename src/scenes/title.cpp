@@ -9,6 +9,7 @@
 #include "shell/init.h"
 #include "shell/records.h"
 #include "shell/scene.h"
+#include "scenes/runlink.h"
 
 enum TitleRow { ROW_START, ROW_MAPVIEW, ROW_REPLAY, ROW_SELECT, ROW_TUTORIAL, ROW_OPTION, ROW_QUIT, ROWS };
 
@@ -50,7 +51,7 @@ static char string[1024];
 
 // Each start of the menu and the flags it writes (KEEP leaves the entry as it is,
 // STAGE_NUMBER writes the current stage number).
-enum StartKind { START_GAME, START_MAPVIEW, START_REPLAY_BEST, START_REPLAY_FEWEST, START_TUTORIAL };
+enum StartKind { START_GAME, START_MAPVIEW, START_REPLAY_BEST, START_REPLAY_FEWEST, START_TUTORIAL, START_SHARED };
 enum { KEEP = -2, STAGE_NUMBER = -3 };
 static const struct {
   int32_t replay_play, replay_kind, map_view, run_mode, from_select, title_stage, area_music;
@@ -61,7 +62,9 @@ static const struct {
   {1,    0,    0,    0,    0,    STAGE_NUMBER,     1},   // START_REPLAY_BEST
   {1,    1,    0,    0,    0,    STAGE_NUMBER,     1},   // START_REPLAY_FEWEST
   {1,    0,    0,    KEEP, 0,    STAGE_NUMBER,     1},   // START_TUTORIAL
+  {1,    REPLAY_KIND_SHARED, 0, 0, 0, STAGE_NUMBER,   1},   // START_SHARED (a run from a link)
 };
+static int32_t s_shared_world, s_shared_stage;
 
 static void set_flag(int index, int32_t value) {
   if (value == KEEP) return;
@@ -108,6 +111,10 @@ static void title_start(StartKind kind) {
   if (kind == START_TUTORIAL) {
     gameflag2[SV_STAGE] = TUTORIAL_STAGE;
     gameflag2[SV_WORLD] = TUTORIAL_WORLD;
+  }
+  if (kind == START_SHARED) {
+    gameflag2[SV_STAGE] = s_shared_stage;
+    gameflag2[SV_WORLD] = s_shared_world;
   }
   front_write_start_files();
   gameflag[GF_SCENE_CODE] = SC_CODE_STAGE;
@@ -207,6 +214,11 @@ static void auto_repeat(int dir) {
 }
 
 static void title_keys() {
+  // A shared run handed in from outside (a page link) plays before anything else.
+  if (runlink_take(&s_shared_world, &s_shared_stage)) {
+    title_start(START_SHARED);
+    return;
+  }
   if (IsPushKey(gameflag[GF_BIND_UP])) {
     soundPlaySe(SE_CURSOR);
     mode = mode == 0 ? ROWS - 1 : mode - 1;

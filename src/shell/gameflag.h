@@ -59,5 +59,9 @@ enum GameFlag {
 //   150..154  run sharing (150 the ghost switch, named above)
 //   501..700  the workshop's own stages (best times, fewest turns, secrets)
 
+// Replay kinds a play-back loads (entry 125): the best-time file, the fewest-rotations
+// file, or a run shared from outside the game (a page link), kept in a file of its own.
+enum { REPLAY_KIND_BEST = 0, REPLAY_KIND_FEWEST = 1, REPLAY_KIND_SHARED = 2 };
+
 // Records of world-2 stage s sit at base + WORLD2_OFFSET + s.
 enum { STAGES_PER_WORLD = 50, WORLD2_OFFSET = 50 };

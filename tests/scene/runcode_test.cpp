@@ -13,9 +13,11 @@
 #include "kit/function.h"
 #include "shell/gameflag.h"
 #include "shell/init.h"
+#include "shell/scene.h"
 #include "support/act_fixture.h"
 #include "support/act_flow_support.h"
 #include "support/settings_support.h"
+#include "scenes/runlink.h"
 
 namespace {
 
@@ -98,8 +100,6 @@ TEST(RunCode, RefusesWhatIsNotAWholeCodeOfThisGame) {
   EXPECT_EQ(runcode_decode(good.data(), static_cast<int>(good.size()), &h, small.data(), 4, &frames), RUNCODE_TOO_LONG);
 }
 
-#if defined(TG_SETTINGS_TOOL) && !defined(TG_GP2X)
-
 // The first shipped run of a stage (the checker proves it clears).
 std::string ShippedRun(int world, int n) {
   const std::string file = __FILE__;
@@ -110,6 +110,92 @@ std::string ShippedRun(int world, int n) {
     if (!line.empty() && line[0] != '#') return line;
   return "";
 }
+
+// A key script as the stage records it: entry 0 unplayed, then one code per frame,
+// a jump's first frame with the push weight.
+std::vector<int32_t> RecordedCodes(const std::string& script) {
+  std::vector<int32_t> run = {0};
+  for (const std::string& f : KeyScriptFrames(script)) {
+    int32_t c = 0;
+    if (f.find('L') != std::string::npos) c += 1;
+    if (f.find('R') != std::string::npos) c += 10;
+    if (f.find('T') != std::string::npos) c += 10000;
+    if (f.find('J') != std::string::npos) c += 100000;
+    run.push_back(c);
+  }
+  for (size_t i = 1; i < run.size(); i++)
+    if (run[i] >= 100000 && run[i - 1] < 100000 && run[i] < 1000000) run[i] += 1000000;
+  return run;
+}
+
+struct LinkWatch {
+  int shared_frames = 0;    // frames of the action stage playing the shared run back
+  int cleared = 0;          // the play-back reached the clear
+  int back_at_title = 0;    // the title came back after it
+  int act_frames = 0;       // frames of the action stage at all
+};
+
+void WatchLink(int frame, ScriptDevices* dev, void* user) {
+  LinkWatch* w = static_cast<LinkWatch*>(user);
+  HoldKey(dev, KEY_OK, w->cleared && frame % 2 == 0);  // the results wait for OK, as after any replay
+  if (g_scene == SCENE_ACT) {
+    w->act_frames++;
+    if (gameflag[GF_REPLAY_PLAY] == 1 && gameflag[GF_REPLAY_KIND] == REPLAY_KIND_SHARED && stage == 1 &&
+        save_data[SAVE_STAGE] == 3) {
+      w->shared_frames++;
+      if (sn == SN_CLEAR) w->cleared = 1;
+    }
+  } else if (g_scene == SCENE_TITLE && w->cleared && !w->back_at_title) {
+    w->back_at_title = ScriptFrame();
+    ScriptQuitAt(ScriptFrame() + 1);
+  }
+}
+
+// Runs the program from the title for at most `frames` frames.
+LinkWatch RunTitle(int frames) {
+  LinkWatch w;
+  ScriptReset();
+  StartProgram();
+  g_scene = SCENE_TITLE;
+  ScriptMaxFrames(frames + 10);
+  ScriptQuitAt(frames);
+  ScriptOnFrame(WatchLink, &w);
+  scenemanager();
+  ScriptOnFrame(nullptr, nullptr);
+  TearDownProgram();
+  return w;
+}
+
+TEST(RunLink, TheTitlePlaysASharedRunBackAndReturns) {
+  TestDir dir;
+  const std::vector<int32_t> run = RecordedCodes(ShippedRun(1, 3));
+  ASSERT_GT(run.size(), 10u);
+  const std::string code = Encode({1, 3, RUNCODE_KIND_TIME, runcode_stage_hash(1, 3)}, run);
+  char why[160] = "unset";
+  ASSERT_EQ(runlink_offer(code.c_str(), why, sizeof why), 0) << why;
+  LinkWatch w = RunTitle(3000);
+  EXPECT_GT(w.shared_frames, static_cast<int>(run.size()) - 10);
+  EXPECT_EQ(w.cleared, 1);
+  EXPECT_GT(w.back_at_title, 0);
+  EXPECT_TRUE(ReadFileBytes("replay/1/replay_data_3.dat").empty()) << "the player's replays are left alone";
+  EXPECT_EQ(ReadFileInts("save/config")[GF_BEST_TIME + 3], 1105959) << "and the records";
+
+  // A bad link says why in one line and the title goes on as it was.
+  const struct { std::string code; const char* says; } kBad[] = {
+      {"TG123", "damaged"},
+      {"hello", "not a run code"},
+      {Encode({1, 3, 0, runcode_stage_hash(1, 3) ^ 1}, run), "another version of stage 1-3"},
+  };
+  for (const auto& b : kBad) {
+    ASSERT_EQ(runlink_offer(b.code.c_str(), why, sizeof why), 1) << b.code;
+    EXPECT_NE(std::string(why).find(b.says), std::string::npos) << why;
+    EXPECT_EQ(std::string(why).find('\n'), std::string::npos) << why;
+  }
+  w = RunTitle(400);
+  EXPECT_EQ(w.act_frames, 0);
+}
+
+#if defined(TG_SETTINGS_TOOL) && !defined(TG_GP2X)
 
 // Plays a key script in normal play; the game keeps its records and replays.
 void PlayAndRecord(int world, int n, const std::string& script) {
@@ -165,21 +251,8 @@ TEST(RunCodeSettings, ExportThenImportGivesBackTheGamesOwnReplay) {
 
 TEST(RunCodeSettings, RefusesStaleFailingAndDamagedCodesAndWritesNothing) {
   TestDir dir;
-  const std::vector<std::string> frames = KeyScriptFrames(ShippedRun(1, 3));
-  ASSERT_FALSE(frames.empty());
   const uint32_t hash = runcode_stage_hash(1, 3);
-  // The run as the stage records it: entry 0 unplayed, then one code per frame.
-  std::vector<int32_t> run = {0};
-  for (const std::string& f : frames) {
-    int32_t c = 0;
-    if (f.find('L') != std::string::npos) c += 1;
-    if (f.find('R') != std::string::npos) c += 10;
-    if (f.find('T') != std::string::npos) c += 10000;
-    if (f.find('J') != std::string::npos) c += 100000;
-    run.push_back(c);
-  }
-  for (size_t i = 1; i < run.size(); i++)
-    if (run[i] >= 100000 && run[i - 1] < 100000 && run[i] < 1000000) run[i] += 1000000;  // the jump's push
+  const std::vector<int32_t> run = RecordedCodes(ShippedRun(1, 3));
   std::string bad = Encode({1, 3, 0, hash}, run);
   bad[bad.size() / 2] = bad[bad.size() / 2] == 'A' ? 'B' : 'A';
   const struct { const char* what; std::string code; const char* says; } kCases[] = {

@@ -4,7 +4,7 @@
 // caught. The engine is opened once; every check is a fresh start of its stage.
 //
 //   tg_replaycheck [--runtime DIR] [--repeat K] [--trace] [--draw] [--overlay]
-//                  [--script] [--save-replay FILE] WORLD STAGE REPLAY [WORLD STAGE REPLAY]...
+//                  [--script] [--save-replay FILE] [--print-code] WORLD STAGE REPLAY [WORLD STAGE REPLAY]...
 //   tg_replaycheck [--runtime DIR] [--draw] [--targets FILE] --keys stages/<w>/<n>.keys...
 //
 // REPLAY is a replay file, or with --script a key script of segments "KEYS:FRAMES"
@@ -20,6 +20,8 @@
 // snacks left, rotations, push blocks), for writing a replay.
 // --save-replay (one check only) writes the replay to FILE when it clears: how the
 // build makes the tutorial's replay from its key script.
+// --print-code prints the run code of each run that clears, as the settings command
+// exports a stored replay: how the browser tests make a #run= link.
 // --targets (with --keys, when every run clears) derives the target table FILE
 // (save/target) from the runs: a stage's target time is its best run's time plus a
 // margin a good player can meet, its target turns the fewest any run made. A
@@ -42,6 +44,7 @@
 #include <vector>
 
 #include "act/act.h"
+#include "act/runcode.h"
 #include "stagefmt.h"
 #include "stagerun.h"
 
@@ -87,6 +90,17 @@ bool save_replay(const std::vector<int32_t>& codes, const std::string& path) {
     return false;
   }
   return true;
+}
+
+// The run code of codes (replay frames 1..) up to the clear frame; the stage's files
+// are those of the run's folder.
+void print_run_code(int world, int stage, const std::vector<int32_t>& codes, int clear_frame) {
+  std::vector<int32_t> all(REPLAY_MAX, 0);
+  for (int i = 0; i < clear_frame && static_cast<size_t>(i) < codes.size() && i + 1 < REPLAY_MAX; i++)
+    all[i + 1] = codes[i];
+  static char code[RUNCODE_TEXT_MAX + 1];
+  const RunHeader h{world, stage, RUNCODE_KIND_TIME, runcode_stage_hash(world, stage)};
+  if (runcode_encode(h, all.data(), REPLAY_MAX, code, sizeof code) > 0) printf("run code: %s\n", code);
 }
 
 // --trace: a line after every replay frame.
@@ -173,7 +187,7 @@ bool derive_targets(const std::string& path, const std::vector<StageBest>& bests
 int usage() {
   fprintf(stderr,
           "usage: tg_replaycheck [--runtime DIR] [--repeat K] [--trace] [--draw] [--overlay] [--script] "
-          "[--save-replay FILE] WORLD STAGE REPLAY...\n"
+          "[--save-replay FILE] [--print-code] WORLD STAGE REPLAY...\n"
           "       tg_replaycheck [--runtime DIR] [--draw] [--targets FILE] --keys stages/<w>/<n>.keys...\n");
   return 2;
 }
@@ -183,6 +197,7 @@ int usage() {
 int main(int argc, char** argv) {
   const auto t0 = std::chrono::steady_clock::now();
   std::string runtime = ".", save_to, targets;
+  bool print_code = false;
   int repeat = 1, tracing = 0, draw = 0, overlay = 0, script = 0, keys = 0;
   std::vector<std::string> rest;
   for (int i = 1; i < argc; i++) {
@@ -195,6 +210,7 @@ int main(int argc, char** argv) {
     else if (!strcmp(argv[i], "--script")) script = 1;
     else if (!strcmp(argv[i], "--keys")) keys = 1;
     else if (!strcmp(argv[i], "--save-replay") && i + 1 < argc) save_to = argv[++i];
+    else if (!strcmp(argv[i], "--print-code")) print_code = true;
     else if (!strcmp(argv[i], "--targets") && i + 1 < argc) targets = argv[++i];
     else rest.push_back(argv[i]);
   }
@@ -279,6 +295,7 @@ int main(int argc, char** argv) {
              r.clear_time % 100, r.rotations);
       if (r.secret) printf(", secret caught");
       printf("\n");
+      if (print_code) print_run_code(c.world, c.stage, c.codes, r.clear_frame);
       if (!save_to.empty() && !save_replay(c.codes, save_to)) {
         fprintf(stderr, "tg_replaycheck: cannot write %s\n", save_to.c_str());
         status = 2;

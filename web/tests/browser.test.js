@@ -271,3 +271,35 @@ test('a gamepad\'s A button and d-pad lead from the logo through the title into 
     await browser.close();
   }
 });
+
+test('a #run= link plays the shared run on the title\'s replay play-back; a bad one is explained', async () => {
+  const code = process.env.TG_WEB_RUN_CODE;
+  assert.ok(code && /^TG[0-9A-Z]+$/.test(code), `TG_WEB_RUN_CODE holds a run code: ${code}`);
+  const GF_STAGE = 120, GF_REPLAY_KIND = 125, GF_REPLAY_PLAY = 132, REPLAY_KIND_SHARED = 2;
+  const browser = await launch(tempProfile());
+  try {
+    const { page, errors } = await open(browser, server, `#run=${code}`);
+    await game.untilScene(page, SCENE.TITLE);
+    await game.untilScene(page, SCENE.ACT);
+    // Past the start banner the stage is the run's, played back from the shared replay.
+    await game.untilFrame(page, (await game.frames(page)) + BANNER_FRAMES + 30);
+    assert.strictEqual(await game.scene(page), SCENE.ACT);
+    assert.strictEqual(await game.flag(page, GF_REPLAY_PLAY), 1);
+    assert.strictEqual(await game.flag(page, GF_REPLAY_KIND), REPLAY_KIND_SHARED);
+    assert.strictEqual(await game.flag(page, GF_STAGE), 3);
+    assert.deepStrictEqual(errors, []);
+
+    // A damaged code: one line on the page, and the title carries on as it was.
+    const bad = code.slice(0, -4) + (code.endsWith('0000') ? '1111' : '0000');
+    const second = await open(browser, server, `#run=${bad}`);
+    const from = await game.mark(second.page);
+    await game.untilScene(second.page, SCENE.TITLE, from);
+    await second.page.waitForFunction(() => /damaged run code/.test(document.getElementById('status').textContent),
+                                      { timeout: 10000 });
+    const start = await game.frames(second.page);
+    await game.untilFrame(second.page, start + 120);
+    assert.strictEqual(await game.scene(second.page), SCENE.TITLE);
+  } finally {
+    await browser.close();
+  }
+});

@@ -46,12 +46,12 @@ async function launch(profile) {
 function tempProfile() { return fs.mkdtempSync(path.join(os.tmpdir(), 'tg-web-profile-')); }
 
 // Opens the page and collects every page error and console error it reports.
-async function open(browser, server) {
+async function open(browser, server, hash = '') {
   const page = await browser.newPage();
   const errors = [];
   page.on('pageerror', (e) => errors.push('pageerror: ' + e.message));
   page.on('console', (m) => { if (m.type() === 'error') errors.push('console: ' + m.text()); });
-  await page.goto(`http://127.0.0.1:${server.address().port}/`, { waitUntil: 'load' });
+  await page.goto(`http://127.0.0.1:${server.address().port}/${hash}`, { waitUntil: 'load' });
   await started(page);
   return { page, errors };
 }
