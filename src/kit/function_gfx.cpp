@@ -347,8 +347,8 @@ void BltRectHalf(int slot, int dstX, int dstY, int srcX, int srcY, int w, int h)
   SDL_Surface* s = slot_surface(slot);
   SDL_Surface* d = g_screen;
   if (!s || !d || s == d || s->format->BytesPerPixel != 1 || d->format->BytesPerPixel != 1) return;
-  const bool keyed = (s->flags & SDL_SRCCOLORKEY) != 0;
-  const Uint32 key = s->format->colorkey;
+  Uint32 key = 0;
+  const bool keyed = SurfaceColorKey(s, &key) != 0;
   const SDL_Rect& c = d->clip_rect;
   const int x0 = std::max({dstX, static_cast<int>(c.x), dstX - srcX});
   const int y0 = std::max({dstY, static_cast<int>(c.y), dstY - srcY});
