@@ -14,7 +14,7 @@ cd "$TG_ROOT"
 ROOT=$PWD
 SECONDS_EACH=${1:-180}
 JOBS=${FUZZ_JOBS:-1}
-TARGETS=${FUZZ_TARGETS:-"config worksav target stage replay debugtxt picture sound runcode sharecode wildcmp"}
+TARGETS=${FUZZ_TARGETS:-"config worksav target stage replay debugtxt picture sound runcode sharecode wildcmp keys stagetext keyscript"}
 
 scripts/deps.sh clang libclang-rt-14-dev >/dev/null
 tg_host_runtime >/dev/null  # the stage data the targets play on
