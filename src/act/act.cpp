@@ -62,6 +62,7 @@ static const struct { int slot; const char* path; int arg; } kSlots[] = {
   {74, "image/sys/scor.bmp", ARG_NONE},
   {75, "image/sys/houkou.bmp", ARG_NONE},
   {76, "image/sys/stagetext%d.bmp", ARG_WORLD},
+  {77, "image/sys/keyfont.bmp", ARG_NONE},
   {109, "image/sys/waku.bmp", ARG_NONE},
 };
 enum { SNAPSHOT_SIDE = 640, OVERLAY_X = -160, OVERLAY_Y = -120 };

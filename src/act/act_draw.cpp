@@ -8,6 +8,7 @@
 #include "kit/dconv.h"
 #include "kit/function.h"
 #include "shell/init.h"
+#include "shell/keylabel.h"
 #include "shell/records.h"
 #include "shell/stagelook.h"
 
@@ -23,6 +24,8 @@ enum {
   VIEWER_STEP = 2,
   SHEET_X_MAX = 32767 - 32,   // source x beyond this would wrap in the blitter
   DECO_SIGN_FIRST = 132, DECO_SIGN_LAST = 148,   // decoration values of the sign tiles
+  DECO_SIGN_JUMP = 134, DECO_SIGN_HOLD = 135,    // the signs with the jump and rotate keys
+  SIGN_CAP_X = 16, SIGN_CAP_Y = 10,              // centre of a sign's key cap in its cell
 };
 
 static int in(int v, int lo, int hi) { return v >= lo && v <= hi; }
@@ -109,6 +112,9 @@ void bakdisp2() {
       if (in(w, DECO_SIGN_FIRST, DECO_SIGN_LAST) && bak_alldrow != 1 && sign_under_hud(CELL * c - d_x, CELL * r - d_y))
         continue;
       if (in(w, 100, 199)) tile(SLOT_MAPTILE2, c, r, CELL * (w - 100), ROW_CLASS1 + CELL * q);
+      if (w == DECO_SIGN_JUMP || w == DECO_SIGN_HOLD)
+        key_label_draw(SLOT_KEYFONT, gameflag[w == DECO_SIGN_JUMP ? GF_BIND_JUMP : GF_BIND_ROTATE],
+                       CELL * c - d_x + SIGN_CAP_X, CELL * r - d_y + SIGN_CAP_Y, 0);
       else if (in(w, 300, 399)) tile(SLOT_MAPTILE2, c, r, CELL * (w - 300), ROW_CLASS3 + CELL * q);
     }
   }
@@ -197,13 +203,18 @@ static void pad_source(int* sx, int* sy) {
 static void replay_hud() {
   // The rotate and jump keys have pictures of their own (rows 128 and 160), so a
   // watcher can tell which button the run is pressing.
-  enum { PAD = 64, ROTATE_SRC_Y = 128, JUMP_SRC_Y = 160 };
+  enum { PAD = 64, ROTATE_SRC_Y = 128, JUMP_SRC_Y = 160, CAP_X = 16, CAP_Y = 11 };
   if (stage != 0) strip(32, 10, 15);
   int sx, sy;
   pad_source(&sx, &sy);
   BltRect(SLOT_INPUT, 10, 150, sx, sy, PAD, PAD);
-  BltRect(SLOT_INPUT, 90, 190, replay_load_key[RK_ROTATE] ? CELL : 0, ROTATE_SRC_Y, CELL, CELL);
-  BltRect(SLOT_INPUT, 130, 190, replay_load_key[RK_JUMP_HELD] ? CELL : 0, JUMP_SRC_Y, CELL, CELL);
+  const int rot = replay_load_key[RK_ROTATE] ? 1 : 0, jump = replay_load_key[RK_JUMP_HELD] ? 1 : 0;
+  BltRect(SLOT_INPUT, 90, 190, rot * CELL, ROTATE_SRC_Y, CELL, CELL);
+  BltRect(SLOT_INPUT, 130, 190, jump * CELL, JUMP_SRC_Y, CELL, CELL);
+  // the caps are blank: they carry the names of the keys bound (a held key sits a
+  // pixel lower)
+  key_label_draw(SLOT_KEYFONT, gameflag[GF_BIND_ROTATE], 90 + CAP_X, 190 + CAP_Y + rot, rot);
+  key_label_draw(SLOT_KEYFONT, gameflag[GF_BIND_JUMP], 130 + CAP_X, 190 + CAP_Y + jump, jump);
 }
 
 static void stage_hud(int n) {

@@ -81,6 +81,10 @@ int MenuCancelKey();   // key index of menu cancel (entry 143 when set)
 int KeyCodePushed();
 int PadButtonPushed();
 int PadButtonKey(int button);
+// Name of the key the player presses for key index `key`: the first keyboard key of
+// the table in use that feeds it (desktop), the handheld's button (GP2X); "" when no
+// key feeds it.
+const char* KeyBoundName(int key);
 void FPSWait();
 int system_keys();
 int Set_Volume(int v);

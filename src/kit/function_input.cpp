@@ -246,3 +246,19 @@ int Set_Volume(int v) {
   soundSetVolumeAll(v);
   return 0;
 }
+
+// ---- the key bound to a key index, for the key hints the screens draw ----------
+const char* KeyBoundName(int key) {
+#ifdef TG_GP2X
+  return key >= 0 && key < KEY_COUNT ? KeyIndexName(key) : "";
+#else
+  if (s_keymapCount >= 0) {
+    for (int i = 0; i < s_keymapCount; i++)
+      if (s_keymap[i][1] == key) return KeyCodeName(s_keymap[i][0]);
+    return "";
+  }
+  for (const auto& m : kKeyboard)
+    if (m.key == key) return SysKeyName(m.sk);
+  return "";
+#endif
+}

@@ -3,11 +3,13 @@
 // draws from the stage sources, and world 2's own stage icons on the stage select.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 #include "act/act.h"
 #include "kit/function.h"
 #include "shell/init.h"
+#include "shell/keylabel.h"
 #include "shell/scene.h"
 #include "support/act_fixture.h"
 #include "support/front_fixture.h"
@@ -98,6 +100,52 @@ TEST(StageTeach, StageSelectShowsTheNameAndWorldTwoItsOwnIcons) {
     EXPECT_GE(icon, 95) << "the icon of the stage in its own world";
     EXPECT_LT(otherWorld, 60) << "not the other world's icon";
     EXPECT_GE(name, 95) << "the name of the stage under the cursor";
+  }
+}
+
+// The jump sign of the tutorial names the key that jumps: the built-in X, or the key
+// keys.conf binds instead, in the key font's large face for one letter and its small
+// face for a longer name.
+TEST(StageTeach, SignsNameTheKeysBound) {
+  if (ReadFileBytes(std::string(TG_RUNTIME_DIR) + "/image/sys/keyfont.bmp").empty()) GTEST_SKIP() << "no key font";
+  struct Case { const char* keys; const char* label; } cases[] = {
+    {nullptr, "X"},
+    {"left = left\nright = right\nz = a\nw = y\n", "W"},
+    {"left = left\nright = right\nz = a\nspace = y\n", "SPC"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    TestDir dir;
+    if (c.keys) WriteFileBytes("keys.conf", c.keys, strlen(c.keys));
+    WriteSuspend(0, 1);
+    int checked = 0, wrong = 0;
+    RunAct({}, [&](int f) {
+      if (f != 3) return true;
+      for (int r = 0; r < 75; r++)
+        for (int col = 0; col < 75; col++) {
+          if (map2[100 * r + col] != 134) continue;
+          const int x = 32 * col - d_x, y = 32 * r - d_y;
+          if (x < 0 || x + 32 > 320 || y < 12 || y + 32 > 140) continue;  // on screen, clear of the HUD
+          // the glyphs as key_label_draw places them about the cap's centre (16, 10)
+          const int n = static_cast<int>(strlen(c.label));
+          for (int i = 0; i < n; i++) {
+            const int g = c.label[i] - 32;
+            const bool big = n == 1;
+            const int w = big ? 14 : 6, h = big ? 14 : 8, sy = big ? 0 : 28;
+            const int gx = big ? x + 16 - 7 : x + 16 - (6 * n - 1) / 2 + 6 * i, gy = big ? y + 10 - 7 : y + 10 - 4;
+            for (int j = 0; j < h; j++)
+              for (int k = 0; k < w; k++) {
+                const int p = SlotPixel(SLOT_KEYFONT, w * g + k, sy + j);
+                if (p <= 0) continue;
+                checked++;
+                wrong += ScreenPixel(gx + k, gy + j) != p;
+              }
+          }
+        }
+      return false;
+    });
+    EXPECT_GT(checked, 10);
+    EXPECT_EQ(wrong, 0);
   }
 }
 

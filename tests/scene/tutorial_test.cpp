@@ -16,6 +16,8 @@ namespace {
 
 // Sign tiles of the decoration sheet's class-1 row (values 132..139).
 constexpr int kSignFirst = 132, kSignLast = 139;
+constexpr int kSignJump = 134, kSignHold = 135;
+constexpr int kCapX0 = 6, kCapX1 = 26, kCapY0 = 3, kCapY1 = 18;  // a key cap's face
 
 struct Watch {
   std::vector<Press> presses;
@@ -37,8 +39,11 @@ void check_signs(Watch* w) {
       if (sx < 0 || sx + 32 > 240 || sy < 12 || sy + 32 > 140) continue;
       if (sx < 176 && sx + 32 > 144 && sy < 136 && sy + 32 > 104) continue;  // under the player
       int opaque = 0, same = 0;
+      // the jump and hold signs' caps carry the bound key's name, drawn by the game
+      const bool keyCap = v == kSignJump || v == kSignHold;
       for (int y = 0; y < 32; y++)
         for (int x = 0; x < 32; x++) {
+          if (keyCap && x >= kCapX0 && x < kCapX1 && y >= kCapY0 && y < kCapY1) continue;
           int tx = 32 * (v - 100) + x;
           int now = SlotPixel(SLOT_MAPTILE2, tx, 160 + 32 * map_rot_info + y);
           int upright = SlotPixel(SLOT_MAPTILE2, tx, 160 + y);

@@ -483,13 +483,6 @@ void caption(Img& c, const std::string& s) {
   blit(c, t, 0, 22);
 }
 
-void cap_letter(Img& c, const char* s) {
-  Img t = img_new(7, 7);  // the 5x7 letter, doubled across for a bold stroke, then scaled up
-  text(t, 0, 0, s, R(NAVY, 1));
-  text(t, 1, 0, s, R(NAVY, 1));
-  blit(c, scale_n(t, 2), 9, 3);
-}
-
 // Arrow along +x from x0 to x1 at height y (shaft half-width 2, head 5).
 void arrow(Img& c, double x0, double x1, double y, int dir, uint8_t col) {
   double s = dir > 0 ? 1 : -1, a = dir > 0 ? x0 : x1, b = dir > 0 ? x1 : x0;
@@ -503,8 +496,9 @@ Img sign_tile(int kind) {
   switch (kind) {
     case SIGN_RIGHT: key_cap(c); arrow(c, 9, 24, 9, 1, R(NAVY, 1)); caption(c, "WALK"); break;
     case SIGN_LEFT: key_cap(c); arrow(c, 8, 23, 9, -1, R(NAVY, 1)); caption(c, "WALK"); break;
-    case SIGN_JUMP: key_cap(c); cap_letter(c, "X"); caption(c, "JUMP"); break;
-    case SIGN_HOLD_Z: key_cap(c); cap_letter(c, "Z"); caption(c, "HOLD"); break;
+    // blank caps: the game writes the name of the key bound on them
+    case SIGN_JUMP: key_cap(c); caption(c, "JUMP"); break;
+    case SIGN_HOLD_Z: key_cap(c); caption(c, "HOLD"); break;
     case SIGN_PLUS:
       fill_rect(c, 13, 4, 6, 18, R(GOLD, 6));
       fill_rect(c, 7, 10, 18, 6, R(GOLD, 6));

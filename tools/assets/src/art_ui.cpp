@@ -246,11 +246,32 @@ Img input_sheet() {
   const int cells[10][3] = {{0, 0, 0},      {64, 0, U},      {128, 0, D},     {192, 0, Rt | U}, {256, 0, L | U},
                             {0, 64, 0},     {64, 64, Rt},    {128, 64, L},    {192, 64, L | D}, {256, 64, Rt | D}};
   for (const auto& k : cells) blit(c, dpad(k[2]), k[0], k[1]);
-  // row 128 the rotate key, row 160 the jump key; up, then held
-  blit(c, key_button("Z", "TURN", false), 0, 128);
-  blit(c, key_button("Z", "TURN", true), 32, 128);
-  blit(c, key_button("X", "JUMP", false), 0, 160);
-  blit(c, key_button("X", "JUMP", true), 32, 160);
+  // row 128 the rotate key, row 160 the jump key; up, then held. The caps are blank:
+  // the game writes the name of the key bound on them (image/sys/keyfont.bmp).
+  blit(c, key_button("", "TURN", false), 0, 128);
+  blit(c, key_button("", "TURN", true), 32, 128);
+  blit(c, key_button("", "JUMP", false), 0, 160);
+  blit(c, key_button("", "JUMP", true), 32, 160);
+  return c;
+}
+
+// Key font: ASCII 32..95 as the pictured keys letter them, in 14x14 cells (the 5x7
+// face doubled across and scaled up, dark ink at y 0, the held key's red at y 14) and
+// in 6x8 cells (the 5x7 face, the same inks at y 28 and 36), for the names of the
+// keys bound.
+Img keyfont() {
+  Img c = img_new(64 * 14, 44);
+  for (int i = 0; i < 64; ++i) {
+    const std::string s(1, static_cast<char>(32 + i));
+    for (int held = 0; held < 2; ++held) {
+      const uint8_t ink = held ? R(RED, 2) : R(NAVY, 1);
+      Img t = img_new(7, 7);
+      text(t, 0, 0, s, ink);
+      text(t, 1, 0, s, ink);
+      blit(c, scale_n(t, 2), 14 * i, 14 * held);
+      text(c, 6 * i, 28 + 8 * held, s, ink);
+    }
+  }
   return c;
 }
 
@@ -545,6 +566,7 @@ void gen_ui() {
   emit("image/sys/scor.bmp", results_panel());
   emit("image/sys/houkou.bmp", houkou());
   emit("image/sys/input.bmp", input_sheet());
+  emit("image/sys/keyfont.bmp", keyfont());
   emit("image/sys/waku.bmp", waku());
   emit("image/sys/menu.bmp", pause_menu());
   emit("image/sys/letters.bmp", letters());

@@ -86,6 +86,7 @@ const Pic kPics[] = {
   {"image/sys/new.bmp", 320, 240, KEYED}, {"image/sys/new2.bmp", 320, 240, KEYED}, {"image/sys/new3.bmp", 320, 240, KEYED},
   {"image/sys/scor.bmp", 320, 240, KEYED},
   {"image/sys/houkou.bmp", 128, 32, KEYED},
+  {"image/sys/keyfont.bmp", 896, 44, KEYED},
   {"image/sys/stagetext0.bmp", 320, 58 * 51, KEYED}, {"image/sys/stagetext1.bmp", 320, 58 * 51, KEYED},
   {"image/sys/stagetext2.bmp", 320, 58 * 51, KEYED},
   {"image/sys/input.bmp", 320, 192, KEYED},
