@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "act/act_assist.h"
 #include "kit/function.h"
 #include "kit/util_snd.h"
 #include "shell/init.h"
@@ -144,6 +145,7 @@ void act_init() {
   player[PLAYER_VIEW_ANGLE] = player[PLAYER_TARGET_ANGLE] = 0;
   stage = save_data[SAVE_WORLD];
   if (stage != WORKSHOP_WORLD) gameflag[GF_STAGE] = save_data[SAVE_STAGE];
+  assist_run_start();
 
   // A missing stage ends the run at once: the play-back and the map viewer go back
   // to the title (their own exit), a played run goes on to the ending.
@@ -268,7 +270,9 @@ void act_frame() {
 }
 
 void act_drow() {
+  assist_way_step();
   act_frame();
+  if (sn < SN_LEAVE) assist_drow();
   if (gameflag[GF_NO_OVERLAY] == 0) Blt(SLOT_WAKU, OVERLAY_X, OVERLAY_Y);
   FlipScreen();
   KeyInput();
@@ -283,9 +287,11 @@ void act_main() {
   act_init();
   while (scene_exit) {
     act_drow();
+    FPSSetSpeed(assist_speed());
     FPSWait();
     if (!system_keys()) scene_exit = 0;
   }
+  FPSSetSpeed(SPEED_FULL);
   act_relese();
   // A workshop run that ends (cleared, or left from the pause window) goes back to
   // the workshop; a miss restarts the stage as usual.

@@ -6,8 +6,10 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "act/act_assist.h"
 #include "kit/dconv.h"
 #include "kit/function.h"
+#include "kit/text.h"
 #include "kit/util_snd.h"
 #include "shell/init.h"
 #include "shell/records.h"
@@ -27,6 +29,7 @@ enum {
   CLEAR_MUSIC_VOLUME = 10,
   DIGIT_W = 10, DIGIT_H = 8, STRIP_W = 100, STRIP_H = 8, TEXT_W = 200, TEXT_H = 32,
   STAR = 20, STAR_SRC_Y = 128,
+  ASSISTED_X = 160, ASSISTED_Y = 126,   // the results' "ASSISTED", above the rows
   NAME_X = 160, NAME_Y = 112,   // the stage's name, centred under STAGE START
   SPARK_KINDS = 3, SPARK_KIND0 = 2,
 };
@@ -91,6 +94,7 @@ void stage_end() {
   if (player[PLAYER_HP] <= 0) {
     int32_t& m = gameflag[GF_MISSES];
     m = m >= MISS_MAX ? MISS_MAX : m + 1;
+    assist_note_miss();
   }
   gameflag[GF_KEEP_MUSIC] = 1;
   sn = SN_LEAVE;
@@ -107,7 +111,7 @@ static Records records() {
 // jingle of the stage's area on the first frame.
 static void clear_screen(int n, const Records& r) {
   int record = 0;
-  if (gameflag[GF_REPLAY_PLAY] == 0 && r.time >= 0) {
+  if (gameflag[GF_REPLAY_PLAY] == 0 && r.time >= 0 && !act_assisted) {
     if (gameflag[r.rot] > Jump_counts) {
       Blt(SLOT_NEW2, 0, 0);
       record = 1;
@@ -130,6 +134,7 @@ static void clear_screen(int n, const Records& r) {
 static void results_panel(const Records& r) {
   if (stage == 0) return;
   Blt(SLOT_SCORE, 0, 0);
+  if (act_assisted) BltTextCentred(SLOT_LETTERS, ASSISTED_X, ASSISTED_Y, "ASSISTED", TEXT_LIGHT);
   int32_t target_time = r.time >= 0 ? target_save[r.time] : 0;
   int32_t target_rot = r.rot >= 0 ? target_save[r.rot] : 0;
   packed_time(play_time[PT_PACKED], 190, 138);
@@ -167,7 +172,7 @@ static void stage_icon(int n) {
 }
 
 // A confirmed clear: records and replay files in normal play, then the next scene.
-static void finish_clear(int n, const Records& r) {
+static void finish_clear(int n, Records r) {
   if (gameflag[GF_REPLAY_PLAY] != 0) {
     if (gameflag[GF_FROM_SELECT] != 0) {
       gameflag[GF_SCENE_CODE] = 1;
@@ -182,7 +187,10 @@ static void finish_clear(int n, const Records& r) {
     sn = SN_LEAVE;
     return;
   }
-  replay_file_save_w();
+  assist_note_clear();
+  // A clear made with an assist keeps no record and writes no replay.
+  if (act_assisted) r = Records{-1, -1, -1};
+  else replay_file_save_w();
   if (r.time >= 0 && play_time[PT_PACKED] < gameflag[r.time]) {
     gameflag[r.time] = play_time[PT_PACKED];
     replay_file_save(0);

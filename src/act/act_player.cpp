@@ -2,6 +2,7 @@
 // jumps, landings, pits, stage edges and the landing puffs.
 #include "act/act.h"
 
+#include "act/act_assist.h"
 #include "kit/function.h"
 #include "kit/util_snd.h"
 
@@ -230,6 +231,7 @@ static void edges() {
 }
 
 void act_keys() {
+  assist_rotate_step();
   if (sn == SN_PLAY || sn == SN_ROTATE) timer_step();
   if (replaying()) replay_input_load();
   else replay_input_save();
@@ -256,9 +258,12 @@ void act_keys() {
   if (player[PLAYER_X] > x0) idou_r();
   player[PLAYER_MOVE_DX] = player[PLAYER_X] - x0;
 
-  int rotate = replaying() ? replay_load_key[RK_ROTATE] : IsPressKey(gameflag[GF_BIND_ROTATE]);
+  int rotate = replaying() ? replay_load_key[RK_ROTATE] : assist_rotate_down();
   if (rotate && player[PLAYER_WALL_SIDE] != WALL_NONE) {
-    if (player[PLAYER_ROTATING] == 0) rot_start(player[PLAYER_WALL_SIDE] == WALL_LEFT ? 90 : 270);
+    if (player[PLAYER_ROTATING] == 0) {
+      rot_start(player[PLAYER_WALL_SIDE] == WALL_LEFT ? 90 : 270);
+      assist_rotate_used();
+    }
     player[PLAYER_ROTATING] = 1;
   }
   rot_step();

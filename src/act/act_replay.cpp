@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "act/act_assist.h"
 #include "kit/function.h"
 
 int32_t replay[REPLAY_MAX];
@@ -34,7 +35,7 @@ void replay_input_save() {
   else if (IsPressKey(gameflag[GF_BIND_RIGHT])) c = RC_RIGHT;
   if (IsPressKey(gameflag[GF_BIND_UP])) c += RC_UP;
   else if (IsPressKey(gameflag[GF_BIND_DOWN])) c += RC_DOWN;
-  if (IsPressKey(gameflag[GF_BIND_ROTATE])) c += RC_ROTATE;
+  if (assist_rotate_down()) c += RC_ROTATE;  // held, or armed in toggle mode
   if (IsPressKey(gameflag[GF_BIND_JUMP])) c += RC_JUMP_HELD;
   if (IsPushKey(gameflag[GF_BIND_JUMP]) || (IsPushKey(gameflag[GF_BIND_UP]) && gameflag[GF_JUMP_UP] == 1))
     c += RC_JUMP_PUSH;

@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "act/act_assist.h"
 #include "kit/act_gfx.h"
 #include "kit/dconv.h"
 #include "kit/function.h"
@@ -22,6 +23,7 @@ enum {
 static const int kSnapshotFill[3] = {16, 99, 62};
 
 void rot_start(int target) {
+  assist_note_turn();  // the state just before the turn, for the pause window's undo
   soundPlaySe(SE_ROT_START);
   sn = SN_ROTATE;
   player[PLAYER_VIEW_ANGLE] = player[PLAYER_TARGET_ANGLE] = 0;

@@ -11,6 +11,11 @@
 //   kSlots, kReplayPath   constant tables of file names;
 //   ghost_pos, ghost_last the ghost's path, found from the stored best-time replay
 //               when the stage starts; play never changes it.
+//   act_assisted, s_armed, s_runStage, s_wayState, s_wayShowing, s_wayFrames, s_wayScene,
+//   s_undoCount, s_undoFirst, s_wayText, s_undo, s_beforeWay, probe, flags
+//               the assists' own bookkeeping (act_assist.cpp): the undo ring and
+//               the state before showing the way hold saved images themselves, and
+//               the assisted mark must outlive the loads that put a state back.
 #include "act/act_state.h"
 
 #include <algorithm>

@@ -86,6 +86,9 @@ int PadButtonKey(int button);
 // key feeds it.
 const char* KeyBoundName(int key);
 void FPSWait();
+// Frame length of the FPSWait calls that follow: 16 ms at 100 %, longer for 50..99 %
+// (the action stage's slower speeds); anything else is 100 %.
+void FPSSetSpeed(int percent);
 int system_keys();
 int Set_Volume(int v);
 

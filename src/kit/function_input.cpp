@@ -19,6 +19,7 @@ uint32_t nowTick;
 enum {
   AXIS_THRESHOLD = 16384,
   FRAME_MS = 16,
+  SPEED_SLOWEST = 50,       // FPSSetSpeed's lowest percent
   PLAY_HOURS_MAX = 999,
   VOLUME_STEP = 10, VOLUME_MAX = 128,
 };
@@ -197,6 +198,13 @@ static void count_play_time() {
   if (t[GF_PLAY_HOURS] < PLAY_HOURS_MAX) t[GF_PLAY_HOURS]++;
 }
 
+static uint32_t s_frameMs = FRAME_MS;
+
+void FPSSetSpeed(int percent) {
+  const uint32_t normal = FRAME_MS;
+  s_frameMs = percent >= SPEED_SLOWEST && percent < 100 ? normal * 100 / static_cast<uint32_t>(percent) : normal;
+}
+
 void FPSWait() {
   soundPlayCtrl();
   s_lastEvent = SysPollEvent();
@@ -204,7 +212,7 @@ void FPSWait() {
   uint32_t now = SysTicks();
   nowTick = now;
   // Unsigned arithmetic: a clock that jumped far behind prvTickCount ends the wait.
-  while (prvTickCount + (FRAME_MS - 1) - now <= 9998u) {
+  while (prvTickCount + (s_frameMs - 1) - now <= 9998u) {
     SysDelay(1);
     now = SysTicks();
     nowTick = now;

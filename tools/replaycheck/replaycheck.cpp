@@ -5,7 +5,7 @@
 //
 //   tg_replaycheck [--runtime DIR] [--repeat K] [--trace] [--draw] [--overlay]
 //                  [--script] [--save-replay FILE] [--print-code] WORLD STAGE REPLAY [WORLD STAGE REPLAY]...
-//   tg_replaycheck [--runtime DIR] [--draw] [--targets FILE] --keys stages/<w>/<n>.keys...
+//   tg_replaycheck [--runtime DIR] [--draw] [--targets FILE] [--ways DIR] --keys stages/<w>/<n>.keys...
 //
 // REPLAY is a replay file, or with --script a key script of segments "KEYS:FRAMES"
 // (L left, R right, U up, D down, J jump, T rotate, - nothing; a J segment right
@@ -27,10 +27,13 @@
 // margin a good player can meet, its target turns the fewest any run made. A
 // target the stage source gives by hand may only loosen that; one that no run
 // meets is refused (exit status 1).
+// --ways (with --keys, when every run clears) writes each stage's quickest run as a
+// run code to DIR/<w>/way_<n>.txt: the run the pause window's "show the way" plays.
 // The last line gives the frames played and the whole process's speed as a
 // multiple of real time (60 frames a second).
 // Exit status: 0 when every replay clears its stage, 1 when one does not, 2 on a
 // usage or setup error.
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <set>
@@ -45,6 +48,7 @@
 
 #include "act/act.h"
 #include "act/runcode.h"
+#include "kit/function.h"
 #include "stagefmt.h"
 #include "stagerun.h"
 
@@ -139,7 +143,37 @@ int target_frames(int best) {
   return (t + FPS - 1) / FPS * FPS;
 }
 
-struct StageBest { int world = 0, stage = 0, frames = -1, turns = -1; std::string file; };
+struct StageBest {
+  int world = 0, stage = 0, frames = -1, turns = -1;
+  std::string file;
+  std::vector<int32_t> quickest;   // codes of the quickest clear
+};
+
+// Writes the quickest run of every stage as a run code to dir/<w>/way_<n>.txt; the
+// stage hash is of the stage as compiled in the working folder, from the same
+// sources as the runtime tree's. Returns false when a file cannot be written.
+bool write_ways(const std::string& dir, const std::vector<StageBest>& bests) {
+  static char text[RUNCODE_TEXT_MAX + 1];
+  for (const StageBest& b : bests) {
+    if (b.frames < 0) continue;
+    std::vector<int32_t> all(REPLAY_MAX, 0);
+    for (size_t i = 0; i < b.quickest.size() && i + 1 < all.size(); i++) all[i + 1] = b.quickest[i];
+    const RunHeader h{b.world, b.stage, RUNCODE_KIND_TIME, runcode_stage_hash(b.world, b.stage)};
+    const int len = runcode_encode(h, all.data(), REPLAY_MAX, text, sizeof text);
+    if (len < 0) {
+      fprintf(stderr, "tg_replaycheck: %d-%d: the quickest run has no run code (%s)\n", b.world, b.stage,
+              runcode_error_text(len));
+      return false;
+    }
+    const std::string folder = dir + "/" + std::to_string(b.world);
+    mkdir(folder.c_str(), 0755);
+    const std::string path = folder + "/way_" + std::to_string(b.stage) + ".txt";
+    std::string line(text, static_cast<size_t>(len));
+    line += "\n";
+    if (SaveFile(path.c_str(), line.data(), static_cast<int>(line.size())) != 0) return false;
+  }
+  return true;
+}
 
 // Reads, derives and writes the target table. Returns false when a hand target
 // is stricter than every run, or the file cannot be written.
@@ -188,7 +222,7 @@ int usage() {
   fprintf(stderr,
           "usage: tg_replaycheck [--runtime DIR] [--repeat K] [--trace] [--draw] [--overlay] [--script] "
           "[--save-replay FILE] [--print-code] WORLD STAGE REPLAY...\n"
-          "       tg_replaycheck [--runtime DIR] [--draw] [--targets FILE] --keys stages/<w>/<n>.keys...\n");
+          "       tg_replaycheck [--runtime DIR] [--draw] [--targets FILE] [--ways DIR] --keys stages/<w>/<n>.keys...\n");
   return 2;
 }
 
@@ -196,7 +230,7 @@ int usage() {
 
 int main(int argc, char** argv) {
   const auto t0 = std::chrono::steady_clock::now();
-  std::string runtime = ".", save_to, targets;
+  std::string runtime = ".", save_to, targets, ways;
   bool print_code = false;
   int repeat = 1, tracing = 0, draw = 0, overlay = 0, script = 0, keys = 0;
   std::vector<std::string> rest;
@@ -212,6 +246,7 @@ int main(int argc, char** argv) {
     else if (!strcmp(argv[i], "--save-replay") && i + 1 < argc) save_to = argv[++i];
     else if (!strcmp(argv[i], "--print-code")) print_code = true;
     else if (!strcmp(argv[i], "--targets") && i + 1 < argc) targets = argv[++i];
+    else if (!strcmp(argv[i], "--ways") && i + 1 < argc) ways = argv[++i];
     else rest.push_back(argv[i]);
   }
   if (rest.empty() || repeat < 1) return usage();
@@ -258,6 +293,8 @@ int main(int argc, char** argv) {
   if (!save_to.empty() && checks.size() != 1) return usage();
   if (!targets.empty() && !keys) return usage();
   if (!targets.empty()) targets = absolute(targets);
+  if (!ways.empty() && !keys) return usage();
+  if (!ways.empty()) ways = absolute(ways);
   if (!save_to.empty()) save_to = absolute(save_to);
 
   sr_set_overlay(overlay);
@@ -286,7 +323,10 @@ int main(int argc, char** argv) {
       b.stage = c.stage;
       b.file = keys_files[c.keys_file];
       const int frames = sr_time_frames(r.clear_time);
-      if (r.cleared && (b.frames < 0 || frames < b.frames)) b.frames = frames;
+      if (r.cleared && (b.frames < 0 || frames < b.frames)) {
+        b.frames = frames;
+        b.quickest = c.codes;
+      }
       if (r.cleared && (b.turns < 0 || r.rotations < b.turns)) b.turns = r.rotations;
     }
     if (r.cleared) {
@@ -311,6 +351,7 @@ int main(int argc, char** argv) {
       printf("%s: no run catches the secret snack\n", keys_files[f].c_str());
       if (status == 0) status = 1;
     }
+  if (!ways.empty() && status == 0 && !write_ways(ways, bests)) status = 1;
   sr_close();
   if (!targets.empty() && status == 0 && !derive_targets(targets, bests)) status = 1;
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();

@@ -312,6 +312,22 @@ Img pause_menu() {
   return c;
 }
 
+// The longer pause window, for when assists add rows: six sockets 24 pixels apart
+// from y 56; the game writes the row labels itself.
+Img pause_menu_long() {
+  Img c = img_new(320, 240);
+  mesh(c, 0, 0, 320, 240, OUTLINE);
+  panel(c, 76, 26, 168, 180, NAVY, 2);
+  heading(c, 160, 32, "PAUSE", SKY);
+  for (int r = 0; r < 6; ++r) {
+    int y = 56 + 24 * r;
+    rect_frame(c, 98, y - 2, 20, 20, R(NAVY, 4));
+    rect_frame(c, 99, y - 1, 18, 18, R(NAVY, 0));
+    fill_rect(c, 100, y, 16, 16, 0);
+  }
+  return c;
+}
+
 Img medal(int kind) {
   Img c = img_new(32, 32);
   const int ramps[4] = {STONE, GOLD, SKY, PINK};
@@ -570,6 +586,7 @@ void gen_ui() {
   emit("image/sys/waku.bmp", waku());
   emit("image/sys/menu.bmp", pause_menu());
   emit("image/sys/letters.bmp", letters());
+  emit("image/sys/menu2.bmp", pause_menu_long());
   emit("image/title/scl.bmp", scl());
   emit("image/player/cutin.bmp", cutin_sheet());
   Img onoff = img_new(200, 16);

@@ -108,6 +108,7 @@ const Pic kPics[] = {
   {"image/title/potion_bak.bmp", 100, 100, OPAQUE},
   {"image/title/option1.bmp", 320, 240, KEYED}, {"image/title/option2.bmp", 320, 240, KEYED},
   {"image/title/option3.bmp", 320, 240, KEYED}, {"image/sys/letters.bmp", 96, 144, KEYED},
+  {"image/sys/menu2.bmp", 320, 240, KEYED},
   {"image/title/on_off.bmp", 200, 16, KEYED},
   {"image/a_logo.bmp", 320, 240, ANY},
   {"image/demo/demo1.bmp", 320, 240, KEYED}, {"image/demo/demo2.bmp", 320, 240, KEYED},
