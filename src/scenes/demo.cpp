@@ -4,9 +4,18 @@
 #include "kit/util_snd.h"
 #include "scenes/front.h"
 #include "shell/init.h"
+#include "shell/keylabel.h"
 #include "shell/scene.h"
 
-enum { SLOT_DEMO = 0, SLOT_BACK = 10, SLOT_MESH = 20 };  // area k uses slots k and 10 + k
+enum { SLOT_DEMO = 0, SLOT_BACK = 10, SLOT_MESH = 20, SLOT_KEYFONT = 30 };  // area k uses slots k and 10 + k
+
+// Blank key caps in the first two cards' lines, lettered with the keys bound: area,
+// the action's binding entry, the cap's centre.
+static const struct { int area, bind, x, y; } kCaps[] = {
+  {1, GF_BIND_JUMP, 72, 65},
+  {1, GF_BIND_ROTATE, 134, 65},
+  {2, GF_BIND_ROTATE, 76, 65},
+};
 
 static int32_t scene_exit;
 
@@ -30,6 +39,7 @@ static void demo_init() {
     LoadBitmap(kAreas[k - 1].background, SLOT_BACK + k, 1);
   }
   LoadBitmap("image/demo/mesh.bmp", SLOT_MESH, 1);
+  LoadBitmap("image/sys/keyfont.bmp", SLOT_KEYFONT, 1);
   if (gameflag[GF_AREA_MUSIC] == 0 && area_of(gameflag[GF_STAGE]) != 0) soundPlayBgm(BGM_TITLE);
 }
 
@@ -48,6 +58,8 @@ static void demo_drow() {
     Blt(SLOT_BACK + area, 0, 0);
     Blt(SLOT_MESH, 0, 0);
     Blt(SLOT_DEMO + area, 0, 0);
+    for (const auto& k : kCaps)
+      if (k.area == area) key_label_draw_face(SLOT_KEYFONT, gameflag[k.bind], k.x, k.y, 0, 1);
   }
   KeyInput();
 }

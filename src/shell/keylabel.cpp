@@ -37,11 +37,13 @@ void key_label_text(const char* name, char* out, int size) {
 
 static int glyph(char c) { return c >= FIRST_CHAR && c <= LAST_CHAR ? c - FIRST_CHAR : '?' - FIRST_CHAR; }
 
-void key_label_draw(int slot, int key, int cx, int cy, int held) {
+void key_label_draw(int slot, int key, int cx, int cy, int held) { key_label_draw_face(slot, key, cx, cy, held, 0); }
+
+void key_label_draw_face(int slot, int key, int cx, int cy, int held, int small_only) {
   char label[LABEL_MAX + 1];
   key_label_text(KeyBoundName(key), label, sizeof label);
   const int n = static_cast<int>(strlen(label));
-  if (n == 1) {
+  if (n == 1 && !small_only) {
     BltRect(slot, cx - BIG_W / 2, cy - BIG_H / 2, BIG_W * glyph(label[0]), held ? BIG_HELD_Y : BIG_Y, BIG_W, BIG_H);
     return;
   }

@@ -521,10 +521,31 @@ void demo_scene(Img& c, int area) {
   }
 }
 
+// A line of the 5x7 face in which each '@' is a blank key cap (19x11, 20 pixels of
+// the line) that the demo scene letters with the key bound. The line is centred on
+// column 160; the caps of the first two cards therefore sit at x 63 and 125 (card 1)
+// and x 67 (card 2), rows 60..70, and the scene knows them so.
+void text_with_caps(Img& c, int y, const std::string& s) {
+  enum { CAP_W = 19, CAP_ADVANCE = 20, CAP_H = 11 };
+  int w = 0;
+  for (char ch : s) w += ch == '@' ? CAP_ADVANCE : 6;
+  int x = 160 - (w - 1) / 2;
+  for (char ch : s) {
+    if (ch == '@') {
+      fill_rect(c, x + 1, y - 1, CAP_W, CAP_H, R(SLATE, 2));
+      bevel_box(c, x, y - 2, CAP_W, CAP_H, CREAM, 6, 1);
+      x += CAP_ADVANCE;
+    } else {
+      text(c, x, y, std::string(1, ch), R(GOLD, 7), OUTLINE);
+      x += 6;
+    }
+  }
+}
+
 Img demo_card(int area) {
   static const char* kWhat[5][2] = {
-    {"JUMP X, HOLD Z AND PUSH A WALL TO TURN", "PLANKS HOLD YOU, WATER SLOWS YOUR FALL"},
-    {"HOLD Z AND PUSH A WALL: THE STAGE TURNS", "THE WALL BECOMES THE FLOOR"},
+    {"JUMP @, HOLD @ AND PUSH A WALL TO TURN", "PLANKS HOLD YOU, WATER SLOWS YOUR FALL"},
+    {"HOLD @ AND PUSH A WALL: THE STAGE TURNS", "THE WALL BECOMES THE FLOOR"},
     {"LAUNCHERS THROW YOU HIGH AND FAR", "THINGS ON RINGS SWING DOWN AFTER A TURN"},
     {"A SWITCH HOLDS ITS GATE OPEN", "SHOVE A BLOCK ONTO IT AND WALK ON"},
     {"EVERYTHING AT ONCE", "THE HARDEST PUZZLES, AND A SECRET IN EACH"},
@@ -534,7 +555,7 @@ Img demo_card(int area) {
   heading(c, 160, 26, "AREA " + std::to_string(area), kAreaRamp[area - 1]);
   label_c(c, 160, 45, std::string(kAreaNames[area - 1]) + "  -  STAGES " + std::to_string(area * 10 - 9) + "-" +
                           std::to_string(area * 10));
-  text(c, 160 - text_w(kWhat[area - 1][0]) / 2, 62, kWhat[area - 1][0], R(GOLD, 7), OUTLINE);
+  text_with_caps(c, 62, kWhat[area - 1][0]);
   demo_scene(c, area);
   label_c(c, 160, 188, kWhat[area - 1][1]);
   label_c(c, 160, 218, "PUSH OK");
