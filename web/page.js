@@ -22,19 +22,25 @@ window.addEventListener('resize', fitCanvas);
 window.addEventListener('load', function () { fitCanvas(); Module.canvas.focus(); });
 fitCanvas();
 
-// A run shared as a link (#run=CODE) is handed to the game once its title shows; the
-// title then plays it back. A code the game cannot play is explained in one line.
+// A run shared as a link (#run=CODE) is handed to the game as the file run-link.txt
+// in its folder; the title takes it and plays the run back. When the game cannot play
+// it, it writes the reason to run-link.why, shown here in one line.
 function playRunLink() {
   var m = /^#run=(.*)$/.exec(location.hash);
   if (!m) return;
-  var code = decodeURIComponent(m[1]);
-  (function wait() {
-    if (Module.calledRun && Module._tg_scene && Module._tg_scene() === 1) {
-      var why = Module.ccall('tg_run_link', 'string', ['string'], [code]);
-      if (why) Module.setStatus(why);
-      return;
-    }
-    setTimeout(wait, 100);
+  var code = decodeURIComponent(m[1]).slice(0, 8192);
+  (function handIn() {
+    if (!Module.calledRun || !Module.FS.analyzePath('/game/save').exists) return setTimeout(handIn, 100);
+    Module.FS.writeFile('/game/run-link.txt', code);
+    (function answer() {
+      var why = '/game/run-link.why';
+      if (Module.FS.analyzePath(why).exists) {
+        Module.setStatus(Module.FS.readFile(why, { encoding: 'utf8' }).trim());
+        Module.FS.unlink(why);
+      } else if (Module.FS.analyzePath('/game/run-link.txt').exists) {
+        setTimeout(answer, 100);
+      }
+    })();
   })();
 }
 window.addEventListener('load', playRunLink);

@@ -1,6 +1,7 @@
 // Shared runs: a run code handed in from outside the game (the browser page's #run=
-// link) is checked against the stage it names and kept for the title, which plays it
-// back on the game's own replay play-back and then returns to the title.
+// link, put into the game folder as a file) is checked against the stage it names and
+// kept for the title, which plays it back on the game's own replay play-back and then
+// returns to the title.
 #include "scenes/runlink.h"
 
 #include <cstdio>
@@ -10,11 +11,10 @@
 #include "act/runcode.h"
 #include "kit/function.h"
 
-#ifdef __EMSCRIPTEN__
-#include <emscripten.h>
-#endif
-
 static int32_t s_world, s_stage, s_pending;
+
+const char kRunLinkFile[] = "run-link.txt";
+const char kRunLinkWhyFile[] = "run-link.why";
 
 int runlink_offer(const char* code, char* why, int why_size) {
   static int32_t codes[REPLAY_MAX];
@@ -50,12 +50,16 @@ int runlink_take(int32_t* world, int32_t* stage) {
   return 1;
 }
 
-#ifdef __EMSCRIPTEN__
-// The page hands in the code of its #run= link; "" when it will be played, else the
-// line to show.
-extern "C" EMSCRIPTEN_KEEPALIVE const char* tg_run_link(const char* code) {
-  static char why[160];
-  runlink_offer(code ? code : "", why, sizeof why);
-  return why;
+void runlink_poll() {
+  char text[RUNCODE_TEXT_MAX + 1];
+  const int got = LoadFilePart(kRunLinkFile, text, RUNCODE_TEXT_MAX);
+  if (got < 0) return;
+  remove(kRunLinkFile);
+  text[got] = 0;
+  char why[RUNLINK_WHY_MAX];
+  if (runlink_offer(text, why, sizeof why) != 0) {
+    const int len = static_cast<int>(strlen(why));
+    why[len] = '\n';
+    SaveFile(kRunLinkWhyFile, why, len + 1);
+  }
 }
-#endif

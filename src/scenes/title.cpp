@@ -215,6 +215,7 @@ static void auto_repeat(int dir) {
 
 static void title_keys() {
   // A shared run handed in from outside (a page link) plays before anything else.
+  runlink_poll();
   if (runlink_take(&s_shared_world, &s_shared_stage)) {
     title_start(START_SHARED);
     return;

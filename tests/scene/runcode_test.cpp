@@ -193,6 +193,18 @@ TEST(RunLink, TheTitlePlaysASharedRunBackAndReturns) {
   }
   w = RunTitle(400);
   EXPECT_EQ(w.act_frames, 0);
+
+  // Handed in as a file (how the page passes its link): a bad code's reason comes
+  // back in a file, a good code plays.
+  WriteFileBytes(kRunLinkFile, "TG123", 5);
+  w = RunTitle(400);
+  EXPECT_EQ(w.act_frames, 0);
+  EXPECT_TRUE(ReadFileBytes(kRunLinkFile).empty()) << "the link is taken";
+  const std::vector<char> said = ReadFileBytes(kRunLinkWhyFile);
+  EXPECT_NE(std::string(said.begin(), said.end()).find("damaged run code"), std::string::npos);
+  WriteFileBytes(kRunLinkFile, code.data(), code.size());
+  w = RunTitle(3000);
+  EXPECT_EQ(w.cleared, 1);
 }
 
 #if defined(TG_SETTINGS_TOOL) && !defined(TG_GP2X)
