@@ -50,6 +50,8 @@ enum ActSlot {
   SLOT_HOUKOU = 75,       // orientation mark
   SLOT_STAGETEXT = 76,    // the world's stage names and ideas
   SLOT_KEYFONT = 77,      // letters of the bound keys' names
+  SLOT_LETTERS = 80,      // run-time text of the assists (letters.bmp)
+  SLOT_MENU2 = 81,        // the longer pause window, with the assists' rows
   SLOT_WAKU = 109,        // full-screen frame overlay
   SLOT_BAK = 110,         // first of the five background slots 110..114
   SLOT_BG = 112,          // the background drawn (info entry 13)

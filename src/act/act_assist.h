@@ -5,8 +5,9 @@
 #pragma once
 #include <cstdint>
 
+#include "act/act.h"
+
 enum { UNDO_TURNS = 8, SKIP_AFTER = 5, SPEED_FULL = 100 };
-enum { SLOT_LETTERS = 77, SLOT_MENU2 = 78 };
 
 // 1 once this run used an assist (a slower speed, an undo, showing the way).
 extern int32_t act_assisted;
