@@ -29,7 +29,8 @@ struct Watch {
 // Compares every sign cell that lies wholly on screen, clear of the heads-up
 // display's strips and panels and of the player, with its tile of the decoration
 // sheet: the sheet's row for the current turn, and the upright row, must both show
-// what is drawn (nine pixels in ten: a catch's sparkles may fly over a sign).
+// what is drawn (three pixels in four: a catch's sparkles, placed by rand(), may fly over a
+// sign, and the jump and hold signs' caps are left out as the game letters them).
 void check_signs(Watch* w) {
   for (int r = 0; r < 75; r++)
     for (int c = 0; c < 75; c++) {
@@ -51,7 +52,7 @@ void check_signs(Watch* w) {
           opaque++;
           same += now == upright && ScreenPixel(sx + x, sy + y) == now;
         }
-      if (opaque < 100 || same * 10 < opaque * 9) w->signsWrong++;
+      if (opaque < 100 || same * 4 < opaque * 3) w->signsWrong++;
       w->signsChecked[map_rot_info]++;
     }
 }
