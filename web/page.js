@@ -44,3 +44,29 @@ function playRunLink() {
   })();
 }
 window.addEventListener('load', playRunLink);
+
+// While the game shows a run code (the stage select's pause key), it keeps the code
+// in run-code.txt; the page then offers a link to the run, copied with one click.
+(function offerRunLink() {
+  var button = document.createElement('button');
+  button.id = 'runlink';
+  button.style.display = 'none';
+  button.style.marginLeft = '8px';
+  button.textContent = 'Copy a link to this run';
+  document.getElementById('controls').appendChild(button);
+  var link = '';
+  button.addEventListener('click', function () {
+    if (navigator.clipboard) navigator.clipboard.writeText(link);
+    button.textContent = 'Link copied';
+    Module.canvas.focus();
+  });
+  setInterval(function () {
+    var file = '/game/run-code.txt';
+    var code = Module.calledRun && Module.FS.analyzePath(file).exists ?
+      Module.FS.readFile(file, { encoding: 'utf8' }).trim() : '';
+    var next = code ? location.origin + location.pathname + '#run=' + code : '';
+    if (next !== link) button.textContent = 'Copy a link to this run';
+    link = next;
+    button.style.display = link ? 'inline' : 'none';
+  }, 250);
+})();

@@ -237,3 +237,12 @@ uint32_t runcode_stage_hash(int w, int n) {
   }
   return h;
 }
+
+int runcode_of_stored(int w, int n, int kind, char* out, int out_size) {
+  char path[64];
+  replay_file_path(w, n, kind == RUNCODE_KIND_TURNS ? 1 : 0, path, sizeof path);
+  std::vector<int32_t> buf(REPLAY_MAX, 0);
+  if (LoadFilePart(path, buf.data(), static_cast<int>(buf.size() * sizeof(int32_t))) <= 0) return RUNCODE_NO_REPLAY;
+  const RunHeader h{w, n, kind, runcode_stage_hash(w, n)};
+  return runcode_encode(h, buf.data(), REPLAY_MAX, out, out_size);
+}

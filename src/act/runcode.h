@@ -43,3 +43,9 @@ const char* runcode_error_text(int err);
 // Hash of stage n of world w as the game loads it: the four layer files under data/
 // (the info block rides in the collision layer); a missing file hashes as missing.
 uint32_t runcode_stage_hash(int w, int n);
+
+// The code of stage n of world w's stored best-time (kind RUNCODE_KIND_TIME) or
+// fewest-turns replay, stamped with the stage as this game folder has it: its length,
+// RUNCODE_NO_REPLAY when there is none, or a RunCodeError.
+enum { RUNCODE_NO_REPLAY = -10 };
+int runcode_of_stored(int w, int n, int kind, char* out, int out_size);

@@ -1,10 +1,14 @@
 // Stage select scene: the 5 x 10 grid of one world's stages with each stage's goal
-// count, the records, targets and medals of the stage under the cursor, and starts
-// in from-stage-select mode.
+// count, the records, targets and medals of the stage under the cursor, the run code
+// of its best-time replay on request, and starts in from-stage-select mode.
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 #include "kit/dconv.h"
+#include "act/runcode.h"
 #include "kit/function.h"
+#include "kit/text.h"
 #include "kit/util_snd.h"
 #include "scenes/front.h"
 #include "shell/init.h"
@@ -12,7 +16,18 @@
 #include "shell/scene.h"
 #include "shell/stagelook.h"
 
-enum { SLOT_LAYOUT = 2, SLOT_SHEET = 3, SLOT_BACK = 5, SLOT_CUTIN = 6, SLOT_TEXT = 7, SLOT_FONT = 18, SLOT_FRAME = 109 };
+enum { SLOT_LAYOUT = 2, SLOT_SHEET = 3, SLOT_BACK = 5, SLOT_CUTIN = 6, SLOT_TEXT = 7, SLOT_LETTERS = 8, SLOT_FONT = 18,
+       SLOT_FRAME = 109 };
+
+// The run-code panel over the stage's details: a dark box with the code in lines.
+enum {
+  CODE_PANEL_X = 8, CODE_PANEL_Y = 128, CODE_PANEL_W = 304, CODE_PANEL_H = 96,
+  CODE_LINE_CHARS = 48, CODE_LINE_PITCH = 10, CODE_LINES_MAX = 6,
+  PANEL_INK = 249,          // the palette's black
+};
+// The code shown is also written here, for copying it out of the game folder (the
+// browser page offers it as a link).
+static const char kRunCodeFile[] = "run-code.txt";
 
 enum {
   BACK_ROW = 10,            // cursor row of the back item
@@ -42,6 +57,8 @@ static int32_t csl[2];
 static int32_t a[2];
 static int32_t scene_exit;
 static int32_t target_save[TARGET_SIZE];
+static int32_t code_shown;                       // the run-code panel is open
+static char code_text[RUNCODE_TEXT_MAX + 1];     // its code, "" when the stage has no replay
 
 static int32_t cursor_stage() { return csl[0] + STAGES_PER_AREA * csl[1] + 1; }
 
@@ -84,6 +101,8 @@ static void stageselect_init() {
   snprintf(text_sheet, sizeof text_sheet, "image/sys/stagetext%d.bmp", static_cast<int>(front_world()));
   LoadBitmap(text_sheet, SLOT_TEXT, 1);
   LoadFile("save/target", target_save, sizeof target_save);
+  TextLoad(SLOT_LETTERS);
+  code_shown = 0;
   if (gameflag[GF_AREA_MUSIC] == 0) soundPlayBgm(BGM_TITLE);
   gameflag[GF_AREA_MUSIC] = 0;
 }
@@ -108,7 +127,34 @@ static void to_title() {
   scene_exit = 0;
 }
 
+// Opens or closes the run-code panel of the stage under the cursor.
+static void toggle_code() {
+  soundPlaySe(SE_CURSOR);
+  code_shown = !code_shown;
+  if (!code_shown) {
+    remove(kRunCodeFile);
+    return;
+  }
+  const int len = runcode_of_stored(front_world(), cursor_stage(), RUNCODE_KIND_TIME, code_text, sizeof code_text);
+  if (len <= 0) {
+    code_text[0] = 0;
+    return;
+  }
+  code_text[len] = '\n';
+  SaveFile(kRunCodeFile, code_text, len + 1);
+  code_text[len] = 0;
+}
+
 static void stageselect_keys() {
+  // The pause key shows the run code; while it shows, pause or cancel closes it.
+  if (code_shown) {
+    if (IsPushKey(gameflag[GF_BIND_PAUSE]) || IsPushCancelKey()) toggle_code();
+    return;
+  }
+  if (IsPushKey(gameflag[GF_BIND_PAUSE]) && csl[0] != BACK_ROW) {
+    toggle_code();
+    return;
+  }
   if (IsPushKey(gameflag[GF_BIND_UP])) {
     soundPlaySe(SE_CURSOR);
     csl[0] = csl[0] == 0 ? ROWS - 1 : csl[0] - 1;
@@ -177,6 +223,26 @@ static void draw_details() {
   draw_medal(2, secret_goal(s));
 }
 
+static void draw_code_panel() {
+  FillRect(CODE_PANEL_X, CODE_PANEL_Y, CODE_PANEL_W, CODE_PANEL_H, PANEL_INK);
+  char title[64];
+  snprintf(title, sizeof title, "RUN CODE OF STAGE %d-%d, BEST TIME", static_cast<int>(front_world()),
+           static_cast<int>(cursor_stage()));
+  BltTextCentred(SLOT_LETTERS, SCREEN_W / 2, CODE_PANEL_Y + 6, title, TEXT_LIGHT);
+  const int len = static_cast<int>(strlen(code_text));
+  if (len == 0) {
+    BltTextCentred(SLOT_LETTERS, SCREEN_W / 2, CODE_PANEL_Y + 36, "NO REPLAY YET: CLEAR THE STAGE FIRST", TEXT_PLAIN);
+  }
+  for (int line = 0; line < CODE_LINES_MAX && CODE_LINE_CHARS * line < len; line++) {
+    char part[CODE_LINE_CHARS + 1] = {0};
+    memcpy(part, code_text + CODE_LINE_CHARS * line, static_cast<size_t>(std::min<int>(CODE_LINE_CHARS, len - CODE_LINE_CHARS * line)));
+    BltText(SLOT_LETTERS, CODE_PANEL_X + 8, CODE_PANEL_Y + 20 + CODE_LINE_PITCH * line, part, TEXT_PLAIN);
+  }
+  if (len > CODE_LINE_CHARS * CODE_LINES_MAX)
+    BltTextCentred(SLOT_LETTERS, SCREEN_W / 2, CODE_PANEL_Y + CODE_PANEL_H - 20, "(WHOLE CODE IN RUN-CODE.TXT)", TEXT_GREY);
+  BltTextCentred(SLOT_LETTERS, SCREEN_W / 2, CODE_PANEL_Y + CODE_PANEL_H - 10, "PAUSE OR CANCEL: CLOSE", TEXT_GREY);
+}
+
 static void stageselect_drow() {
   ClearSecondary();
   a[0] = (a[0] + 1) % SCROLL_WRAP;
@@ -194,11 +260,13 @@ static void stageselect_drow() {
   Blt(SLOT_LAYOUT, 0, 0);
   if (csl[0] == BACK_ROW) draw_cursor(128, 112);
   else draw_details();
+  if (code_shown) draw_code_panel();
   if (gameflag[GF_NO_OVERLAY] == 0) Blt(SLOT_FRAME, -160, -120);
   KeyInput();
 }
 
 static void stageselect_relese() {
+  if (code_shown) remove(kRunCodeFile);
   ReleaseAllBitmaps();
   soundStopBgm(0);  // stops whatever music plays
 }

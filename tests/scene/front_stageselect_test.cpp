@@ -3,8 +3,14 @@
 // counts, records, targets, medals and pictures drawn from save/target.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
+#include "act/runcode.h"
+
 #include "kit/function.h"
 #include "kit/util_snd.h"
+#include "shell/gameflag.h"
 #include "shell/init.h"
 #include "shell/scene.h"
 #include "support/front_fixture.h"
@@ -236,6 +242,50 @@ TEST_F(StageSelectScene, BoundKeysMoveTheCursorWithTheCursorEffect) {
            });
   EXPECT_EQ(effects, (std::vector<int>{3, 6, 9, 12}));
   EXPECT_EQ(cells, (std::vector<int>{0, 1, 0, 400}));  // right wraps, down, up, left wraps
+}
+
+}  // namespace
+
+namespace {
+
+// Letter pixels (any colour band of the letter sheet) inside a box of the screen.
+int LetterPixels(int x0, int y0, int x1, int y1) {
+  int n = 0;
+  for (int y = y0; y < y1; y++)
+    for (int x = x0; x < x1; x++)
+      if (ScreenPixel(x, y) >= FC_TEXT0 && ScreenPixel(x, y) < FC_TEXT0 + 3) n++;
+  return n;
+}
+
+TEST_F(StageSelectScene, PauseShowsTheRunCodeOfTheBestTimeReplayAndWritesItOut) {
+  gameflag[120] = 3;
+  // A best-time replay of 1-3: walk right, jump, walk on.
+  std::vector<int32_t> replay(36000, 0);
+  for (int i = 1; i < 200; i++) replay[i] = i == 60 ? 1100010 : i > 60 && i < 70 ? 100010 : 10;
+  WriteFileBytes("replay/1/replay_data_3.dat", replay.data(), replay.size() * 4);
+  const int pause = gameflag[GF_BIND_PAUSE];
+  std::string shown;
+  int letters_before = -1, letters_open = -1, letters_after = -1;
+  RunScene(stageselect_main, SCENE_STAGESELECT, {{3, 3, pause}, {12, 12, pause}}, 16, [&](int f) {
+    if (f == 2) letters_before = LetterPixels(8, 128, 312, 224);
+    if (f == 8) {
+      letters_open = LetterPixels(8, 128, 312, 224);
+      const std::vector<char> file = ReadFileBytes("run-code.txt");
+      shown.assign(file.begin(), file.end());
+    }
+    if (f == 15) letters_after = LetterPixels(8, 128, 312, 224);
+  });
+  EXPECT_GT(letters_open, letters_before + 200) << "the panel's lines of letters";
+  EXPECT_EQ(letters_after, letters_before);
+  EXPECT_TRUE(ReadFileBytes("run-code.txt").empty()) << "closing the panel takes the file away";
+  ASSERT_FALSE(shown.empty());
+  RunHeader h{};
+  std::vector<int32_t> back(36000, -1);
+  int frames = 0;
+  ASSERT_EQ(runcode_decode(shown.data(), static_cast<int>(shown.size()), &h, back.data(), 36000, &frames), RUNCODE_OK);
+  EXPECT_EQ(h.world, 1);
+  EXPECT_EQ(h.stage, 3);
+  EXPECT_EQ(back, replay);
 }
 
 }  // namespace

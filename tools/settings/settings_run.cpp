@@ -59,19 +59,15 @@ int cmd_export(int argc, char** argv) {
   const char* file = argc > next ? argv[next++] : nullptr;
   if (argc > next) return run_usage();
 
-  char path[64];
-  replay_file_path(h.world, h.stage, h.kind == RUNCODE_KIND_TURNS ? 1 : 0, path, sizeof path);
-  memset(s_buf, 0, sizeof s_buf);
-  if (LoadFilePart(path, s_buf, sizeof s_buf) <= 0) {
-    fprintf(stderr, "%s: stage %d-%d has no stored %s replay (%s)\n", kName, h.world, h.stage,
-            h.kind == RUNCODE_KIND_TURNS ? "fewest-turns" : "best-time", path);
+  static char code[RUNCODE_TEXT_MAX + 1];
+  const int len = runcode_of_stored(h.world, h.stage, h.kind, code, sizeof code);
+  if (len == RUNCODE_NO_REPLAY) {
+    fprintf(stderr, "%s: stage %d-%d has no stored %s replay\n", kName, h.world, h.stage,
+            h.kind == RUNCODE_KIND_TURNS ? "fewest-turns" : "best-time");
     return 1;
   }
-  h.stage_hash = runcode_stage_hash(h.world, h.stage);
-  static char code[RUNCODE_TEXT_MAX + 1];
-  const int len = runcode_encode(h, s_buf, REPLAY_MAX, code, sizeof code);
   if (len < 0) {
-    fprintf(stderr, "%s: %s does not hold a replay the game wrote\n", kName, path);
+    fprintf(stderr, "%s: the stored replay of stage %d-%d is not one the game wrote\n", kName, h.world, h.stage);
     return 1;
   }
   if (file) {
