@@ -2,11 +2,14 @@
 // the next scene), and the in-stage reloads of an edge exit and a pit fall.
 #include "act/act.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "act/act_assist.h"
+#include "act/runcode.h"
 #include "kit/dconv.h"
 #include "kit/function.h"
 #include "kit/text.h"
@@ -30,6 +33,7 @@ enum {
   DIGIT_W = 10, DIGIT_H = 8, STRIP_W = 100, STRIP_H = 8, TEXT_W = 200, TEXT_H = 32,
   STAR = 20, STAR_SRC_Y = 128,
   ASSISTED_X = 160, ASSISTED_Y = 126,   // the results' "ASSISTED", above the rows
+  RUN_CODE_Y = 196, RUN_CODE_PITCH = 10, RUN_CODE_LINE = 48, RUN_CODE_LINES = 3,  // under the rows
   NAME_X = 160, NAME_Y = 112,   // the stage's name, centred under STAGE START
   SPARK_KINDS = 3, SPARK_KIND0 = 2,
 };
@@ -128,6 +132,27 @@ static void clear_screen(int n, const Records& r) {
   if (demo[0] == 1) {
     soundSetVolumeMasterBgm(CLEAR_MUSIC_VOLUME);
     if (in_world(n)) soundPlaySe((n - 1) / 10 + (record ? SE_CLEAR_RECORD : SE_CLEAR_PLAIN));
+  }
+}
+
+// After a new best time the results show the run's code (its lines under the rows),
+// made once when the clear begins from the run just recorded.
+static char run_code[RUNCODE_TEXT_MAX + 1];
+
+static void run_code_disp(int n, const Records& r) {
+  if (demo[0] == 1) {
+    run_code[0] = 0;
+    const bool best = gameflag[GF_REPLAY_PLAY] == 0 && !act_assisted && r.time >= 0 &&
+                      gameflag[r.time] > play_time[PT_PACKED];
+    const RunHeader h{stage, n, RUNCODE_KIND_TIME, best ? runcode_stage_hash(stage, n) : 0};
+    if (!best || runcode_encode(h, replay, REPLAY_MAX, run_code, sizeof run_code) > RUN_CODE_LINE * RUN_CODE_LINES)
+      run_code[0] = 0;
+  }
+  const int len = static_cast<int>(strlen(run_code));
+  for (int line = 0; line < RUN_CODE_LINES && RUN_CODE_LINE * line < len; line++) {
+    char part[RUN_CODE_LINE + 1] = {0};
+    memcpy(part, run_code + RUN_CODE_LINE * line, static_cast<size_t>(std::min<int>(RUN_CODE_LINE, len - RUN_CODE_LINE * line)));
+    BltTextCentred(SLOT_LETTERS, SCREEN_W / 2, RUN_CODE_Y + RUN_CODE_PITCH * line, part, TEXT_PLAIN);
   }
 }
 
@@ -235,6 +260,7 @@ void stage_claer() {
 
   clear_screen(n, r);
   results_panel(r);
+  if (stage != 0) run_code_disp(n, r);
   stage_icon(n);
 
   if (demo[0] >= BANNER_FRAMES) {

@@ -9,6 +9,7 @@
 //   mapfile     scratch grid of the stage loader;
 //   string      scratch buffer file names are formatted into;
 //   kSlots, kReplayPath   constant tables of file names;
+//   run_code    the results' code of the run just cleared, made as the clear begins;
 //   ghost_pos, ghost_last the ghost's path, found from the stored best-time replay
 //               when the stage starts; play never changes it.
 //   act_assisted, s_armed, s_runStage, s_wayState, s_wayShowing, s_wayFrames, s_wayScene,

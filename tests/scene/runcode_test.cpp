@@ -166,6 +166,58 @@ LinkWatch RunTitle(int frames) {
   return w;
 }
 
+// Plays a key script in normal play; the game keeps its records and replays.
+void PlayAndRecord(int world, int n, const std::string& script) {
+  WriteSuspend(world, n);
+  FlowRun fr;
+  const std::vector<std::string> frames = KeyScriptFrames(script);
+  fr.presses = KeyScriptPresses(frames);
+  fr.maxFrames = static_cast<int>(frames.size()) + 400;
+  fr.setup = [] {
+    gameflag[GF_QUICK_START] = 1;
+    gameflag[GF_REPLAY_PLAY] = 0;
+    gameflag[GF_FROM_SELECT] = 0;
+    g_DebugStageProduction = 1;
+  };
+  RunFlow(fr);
+}
+
+// Plays a key script in normal play and returns the screen rows under the results'
+// rows 100 frames into the clear (the results wait there for OK).
+std::vector<int> ResultsFoot(int world, int n, const std::string& script) {
+  WriteSuspend(world, n);
+  FlowRun fr;
+  const std::vector<std::string> frames = KeyScriptFrames(script);
+  fr.presses = KeyScriptPresses(frames);
+  fr.maxFrames = static_cast<int>(frames.size()) + 400;
+  fr.setup = [] { gameflag[GF_QUICK_START] = 1; };
+  int clear = -1;
+  std::vector<int> foot;
+  fr.each = [&](int f) {
+    if (sn == SN_CLEAR && clear < 0) clear = f;
+    if (clear < 0 || f < clear + 100) return true;
+    for (int y = 194; y < 226; y++)
+      for (int x = 0; x < 320; x++) foot.push_back(ScreenPixel(x, y));
+    return false;
+  };
+  RunFlow(fr);
+  return foot;
+}
+
+TEST(RunCodeResults, ANewBestTimeShowsItsRunCodeUnderTheResults) {
+  TestDir dir;
+  const std::string run = ShippedRun(1, 3);
+  const std::vector<int> first = ResultsFoot(1, 3, run);
+  // Confirm that clear so the record is kept, then the same run again: no new best.
+  PlayAndRecord(1, 3, run);
+  const std::vector<int> again = ResultsFoot(1, 3, run);
+  ASSERT_EQ(first.size(), again.size());
+  ASSERT_FALSE(first.empty());
+  int differ = 0;
+  for (size_t i = 0; i < first.size(); i++) differ += first[i] != again[i];
+  EXPECT_GT(differ, 300) << "a line of letters under the rows after the new best only";
+}
+
 TEST(RunLink, TheTitlePlaysASharedRunBackAndReturns) {
   TestDir dir;
   const std::vector<int32_t> run = RecordedCodes(ShippedRun(1, 3));
@@ -208,22 +260,6 @@ TEST(RunLink, TheTitlePlaysASharedRunBackAndReturns) {
 }
 
 #if defined(TG_SETTINGS_TOOL) && !defined(TG_GP2X)
-
-// Plays a key script in normal play; the game keeps its records and replays.
-void PlayAndRecord(int world, int n, const std::string& script) {
-  WriteSuspend(world, n);
-  FlowRun fr;
-  const std::vector<std::string> frames = KeyScriptFrames(script);
-  fr.presses = KeyScriptPresses(frames);
-  fr.maxFrames = static_cast<int>(frames.size()) + 400;
-  fr.setup = [] {
-    gameflag[GF_QUICK_START] = 1;
-    gameflag[GF_REPLAY_PLAY] = 0;
-    gameflag[GF_FROM_SELECT] = 0;
-    g_DebugStageProduction = 1;
-  };
-  RunFlow(fr);
-}
 
 TEST(RunCodeSettings, ExportThenImportGivesBackTheGamesOwnReplay) {
   TestDir dir;
