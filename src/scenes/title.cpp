@@ -109,8 +109,8 @@ static void title_start(StartKind kind) {
   set_flag(GF_TITLE_STAGE, s.title_stage);
   set_flag(GF_AREA_MUSIC, s.area_music);
   if (kind == START_TUTORIAL) {
-    gameflag2[SV_STAGE] = TUTORIAL_STAGE;
-    gameflag2[SV_WORLD] = TUTORIAL_WORLD;
+    gameflag2[SAVE_STAGE] = TUTORIAL_STAGE;
+    gameflag2[SAVE_WORLD] = TUTORIAL_WORLD;
   }
   if (kind == START_SHARED) {
     gameflag2[SV_STAGE] = s_shared_stage;
