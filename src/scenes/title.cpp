@@ -113,8 +113,8 @@ static void title_start(StartKind kind) {
     gameflag2[SAVE_WORLD] = TUTORIAL_WORLD;
   }
   if (kind == START_SHARED) {
-    gameflag2[SV_STAGE] = s_shared_stage;
-    gameflag2[SV_WORLD] = s_shared_world;
+    gameflag2[SAVE_STAGE] = s_shared_stage;
+    gameflag2[SAVE_WORLD] = s_shared_world;
   }
   front_write_start_files();
   gameflag[GF_SCENE_CODE] = SC_CODE_STAGE;
