@@ -40,7 +40,7 @@ enum {
   BACKGROUNDS = 5,
 };
 
-enum Mode { M_LIST, M_MINE, M_EDIT, M_MENU, M_MESSAGE };
+enum Mode { M_LIST, M_MINE, M_EDIT, M_MENU, M_MESSAGE, M_NAME };
 
 // The palette: one entry per cell the editor places, grouped by mechanic. The cell
 // values come from the stage text's own characters.
@@ -84,9 +84,9 @@ const PalEntry kPalette[] = {
 const int kPaletteCount = static_cast<int>(sizeof kPalette / sizeof kPalette[0]);
 int32_t s_palValue[sizeof kPalette / sizeof kPalette[0]][SF_LAYERS];
 
-const char* const kMenu[] = {"TEST PLAY", "CHECK THE RULES", "UNDO", "REDO", "FILL A RECTANGLE",
+const char* const kMenu[] = {"TEST PLAY", "CHECK THE RULES", "UNDO", "REDO", "FILL A RECTANGLE", "NAME",
                              "TURN THE VIEW", "BACKGROUND", "BACK TO THE LIST"};
-enum { MENU_TEST, MENU_CHECK, MENU_UNDO, MENU_REDO, MENU_FILL, MENU_TURN, MENU_BG, MENU_LEAVE, MENU_ROWS };
+enum { MENU_TEST, MENU_CHECK, MENU_UNDO, MENU_REDO, MENU_FILL, MENU_NAME, MENU_TURN, MENU_BG, MENU_LEAVE, MENU_ROWS };
 
 // One cell value changed by an edit; layer SF_LAYERS is the info block.
 struct Change { int32_t layer, index, before, after; };
@@ -489,6 +489,11 @@ void open_stage(int n) {
   s_cur_r = start_row();
   s_view = 0;
   s_rect = 0;
+  s_pal = 0;  // every stage opens on the walls, so a group is always the same steps away
+  if (s_status[n] < 0) {
+    s_status[n] = ws_status(n, &s_names[n], &s_errors[n]);
+    load_slot_pictures();  // the run played to learn the state used the slots
+  }
   s_proven = s_status[n] == WS_PROVEN;
   load_background();
   s_mode = M_EDIT;
@@ -532,6 +537,47 @@ int check(int say_ok) {
   return 0;
 }
 
+// The name: up and down change the letter at the cursor, left and right move it;
+// OK keeps the name (saved at once; a name is no part of the proof), cancel drops it.
+const char kNameChars[] = " ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789-!?'.,:";
+enum { NAME_MAX = 28 };
+std::string s_name_edit;
+int s_name_at;
+
+int repeat(int k, int key);
+
+void name_keys() {
+  if (s_name_at >= static_cast<int>(s_name_edit.size())) s_name_edit.resize(s_name_at + 1, ' ');
+  char& c = s_name_edit[s_name_at];
+  const char* at = strchr(kNameChars, c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+  const int k = at && c ? static_cast<int>(at - kNameChars) : 0;
+  const int count = static_cast<int>(sizeof kNameChars) - 1;
+  if (repeat(2, key_up())) c = kNameChars[(k + count - 1) % count];
+  if (repeat(3, key_down())) c = kNameChars[(k + 1) % count];
+  if (repeat(0, key_left()) && s_name_at > 0) s_name_at--;
+  if (repeat(1, key_right()) && s_name_at < NAME_MAX - 1) s_name_at++;
+  if (IsPushKey(key_erase())) s_mode = M_EDIT;
+  if (IsPushKey(key_place())) {
+    while (!s_name_edit.empty() && s_name_edit.back() == ' ') s_name_edit.pop_back();
+    if (!s_name_edit.empty()) {
+      s_name = s_name_edit;
+      save_stage();
+      s_names[s_slot] = s_name;
+    }
+    s_mode = M_EDIT;
+  }
+}
+
+void draw_name() {
+  enum { NX = 40, NY = 80, NW = 240, NH = 50 };
+  FillRect(NX, NY, NW, NH, PX_PANEL);
+  frame_rect(NX, NY, NW, NH, PX_WHITE);
+  text(NX + 8, NY + 6, "NAME: UP/DOWN LETTER, LEFT/RIGHT MOVE");
+  text(NX + 8, NY + 20, s_name_edit);
+  FillRect(NX + 8 + TEXT_CHAR_W * s_name_at, NY + 29, TEXT_CHAR_W - 1, 1, PX_GOLD);
+  text(NX + 8, NY + 36, "Z KEEP  X DROP");
+}
+
 void menu_choose() {
   switch (s_menu) {
     case MENU_TEST:
@@ -548,6 +594,11 @@ void menu_choose() {
       s_mode = M_EDIT;
       break;
     case MENU_TURN: s_view = (s_view + 1) % 4; break;
+    case MENU_NAME:
+      s_name_edit = s_name;
+      s_name_at = 0;
+      s_mode = M_NAME;
+      break;
     case MENU_BG: {
       Step step;
       record(&step, SF_LAYERS, SF_INFO_BG_MAIN, s_st.info[SF_INFO_BG_MAIN] % BACKGROUNDS + 1);
@@ -701,6 +752,9 @@ void keys() {
     case M_EDIT:
       edit_keys();
       break;
+    case M_NAME:
+      name_keys();
+      break;
     case M_MENU:
       if (IsPushKey(key_up())) s_menu = (s_menu + MENU_ROWS - 1) % MENU_ROWS;
       if (IsPushKey(key_down())) s_menu = (s_menu + 1) % MENU_ROWS;
@@ -733,6 +787,7 @@ void drow() {
     draw_bar();
   }
   if (s_mode == M_MENU) draw_menu();
+  if (s_mode == M_NAME) draw_name();
   if (s_mode == M_MESSAGE) draw_message();
   KeyInput();
 }
@@ -754,7 +809,6 @@ void returned() {
   if (!ws_latest_clear(n, &codes)) return;
   if (ws_prove(n, &s_st, codes)) {
     s_proven = 1;
-    s_status[n] = WS_PROVEN;
     show_message({"CLEARED: STAGE " + num(n) + " IS PROVEN", "its run is kept in workshop/" + num(n) + ".keys"}, M_EDIT);
   } else {
     show_message({"CLEARED, BUT THE RUN DID NOT CLEAR IT AGAIN WHEN REPLAYED: NOT PROVEN"}, M_EDIT);
@@ -770,7 +824,7 @@ void workshop_main() {
     returned();
   } else {
     s_mode = M_LIST;
-    s_row = s_top = s_pal = 0;
+    s_row = s_top = 0;
     for (int n = 0; n <= WS_STAGES; n++) s_status[n] = -1;
   }
   ReleaseAllBitmaps();

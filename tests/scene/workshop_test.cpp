@@ -151,6 +151,116 @@ void test_play_and_clear(Driver* d) {
   tap(d, {PLACE});           // closes the "proven" message
 }
 
+// Holds keys for n frames in play (the action stage running), then lets go.
+void play_keys(Driver* d, std::vector<int> keys, int n) { tap(d, keys, n, playing); }
+
+// Test-plays the stage open in the editor with `moves`, waits for the clear and
+// comes back to the editor past the "proven" message.
+void prove(Driver* d, const std::function<void(Driver*)>& moves, const char* name) {
+  tap(d, {MENU});
+  tap(d, {PLACE});
+  moves(d);
+  tap(d, {PLACE}, 1, clear_waits);
+  tap(d, {}, 10, editing);
+  then(d, [name] { shot(name); });
+  tap(d, {PLACE});
+}
+
+void to_list(Driver* d) {
+  tap(d, {MENU});
+  tap(d, {KEY_UP});
+  tap(d, {PLACE});
+}
+
+void fill(Driver* d, int right, int up) {
+  tap(d, {MENU});
+  taps(d, KEY_DOWN, 4);
+  tap(d, {PLACE});
+  taps(d, KEY_RIGHT, right);
+  taps(d, KEY_UP, up);
+  tap(d, {PLACE});
+}
+
+// Three stages made with the editor's keys alone and proven by clearing them:
+// a ledge to jump onto, a plank to jump through, and a room turned against its wall.
+TEST_F(Workshop, ThreeStagesMadeWithTheEditorAreProven) {
+  Driver d;
+  // 1 Ledge: a block two cells high filled as a rectangle, the snack on top.
+  tap(&d, {PLACE});
+  taps(&d, KEY_RIGHT, 6);
+  fill(&d, 4, 1);
+  for (int i = 0; i < 3; i++) tap(&d, {MENU, KEY_UP}, 2);
+  taps(&d, KEY_LEFT, 2);
+  taps(&d, KEY_UP, 1);
+  tap(&d, {PLACE});
+  then(&d, [] { shot("stage1_built"); });
+  // The name, from the menu: the first letter one step back, M to L.
+  tap(&d, {MENU});
+  taps(&d, KEY_DOWN, 5);
+  tap(&d, {PLACE});
+  tap(&d, {KEY_UP});
+  then(&d, [] { shot("stage1_name"); });
+  tap(&d, {PLACE});
+  prove(&d, [](Driver* d) {
+    play_keys(d, {KEY_RIGHT}, 75);
+    play_keys(d, {KEY_RIGHT, ERASE}, 25);
+    play_keys(d, {KEY_RIGHT}, 60);
+    then(d, [] { shot("stage1_play"); });
+  }, "stage1_proven");
+  to_list(&d);
+  // 2 Plank: a one-way plank one cell over the floor, jumped through from below.
+  tap(&d, {KEY_DOWN});
+  tap(&d, {PLACE});
+  tap(&d, {MENU, KEY_DOWN}, 2);
+  taps(&d, KEY_RIGHT, 5);
+  taps(&d, KEY_UP, 1);
+  fill(&d, 4, 0);
+  for (int i = 0; i < 4; i++) tap(&d, {MENU, KEY_UP}, 2);
+  taps(&d, KEY_LEFT, 2);
+  taps(&d, KEY_UP, 1);
+  tap(&d, {PLACE});
+  then(&d, [] { shot("stage2_built"); });
+  prove(&d, [](Driver* d) {
+    play_keys(d, {KEY_RIGHT}, 80);
+    play_keys(d, {ERASE}, 20);
+    play_keys(d, {KEY_RIGHT}, 30);
+    then(d, [] { shot("stage2_play"); });
+  }, "stage2_proven");
+  to_list(&d);
+  // 3 Corner: the snack high in the far corner, brought down by turning the room
+  // against its right wall; the view is turned to check where it lands.
+  taps(&d, KEY_DOWN, 1);
+  tap(&d, {PLACE});
+  for (int i = 0; i < 3; i++) tap(&d, {MENU, KEY_UP}, 2);
+  taps(&d, KEY_RIGHT, 16);
+  taps(&d, KEY_UP, 7);
+  tap(&d, {PLACE});
+  tap(&d, {MENU});
+  taps(&d, KEY_DOWN, 6);
+  tap(&d, {PLACE});
+  tap(&d, {ERASE});
+  then(&d, [] { shot("stage3_view"); });
+  tap(&d, {MENU});
+  taps(&d, KEY_DOWN, 6);
+  for (int i = 0; i < 3; i++) tap(&d, {PLACE});
+  tap(&d, {ERASE});
+  prove(&d, [](Driver* d) {
+    play_keys(d, {KEY_RIGHT, PLACE}, 262);
+    then(d, [] { shot("stage3_play"); });
+    play_keys(d, {KEY_RIGHT}, 150);
+  }, "stage3_proven");
+  to_list(&d);
+  for (int i = 0; i < 5; i++) tap(&d, {}, 1);
+  then(&d, [] { shot("three_listed"); });
+  run(&d, 60000);
+  EXPECT_EQ(d.at, d.steps.size()) << "the script stopped at step " << d.at;
+  for (int n = 1; n <= 3; n++) {
+    std::string name, err;
+    EXPECT_EQ(ws_status(n, &name, &err), WS_PROVEN) << n << " " << err;
+    EXPECT_EQ(name, n == 1 ? "Ly stage 1" : "My stage " + std::to_string(n));
+  }
+}
+
 TEST_F(Workshop, BuiltStageIsProvenByClearingListedAndPlayedFromMyStages) {
   Driver d;
   build_first_stage(&d);
