@@ -70,3 +70,49 @@ window.addEventListener('load', playRunLink);
     button.style.display = link ? 'inline' : 'none';
   }, 250);
 })();
+
+// Workshop stages shared as a link (#stage=CODE) or chosen with the import button are
+// handed to the game as the file stage-link.txt; the title passes it to the workshop,
+// which checks its run, stores it and plays it. A refusal comes back as
+// stage-link.why and is shown here. A stage the game shares (C in the workshop's
+// list) is written as stage-share.txt and offered here as a download.
+function handInStage(text) {
+  (function handIn() {
+    if (!Module.calledRun || !Module.FS.analyzePath('/game/save').exists) return setTimeout(handIn, 100);
+    Module.FS.writeFile('/game/stage-link.txt', text.slice(0, 131072));
+    (function answer() {
+      var why = '/game/stage-link.why';
+      if (Module.FS.analyzePath(why).exists) {
+        Module.setStatus(Module.FS.readFile(why, { encoding: 'utf8' }).trim());
+        Module.FS.unlink(why);
+      } else if (Module.FS.analyzePath('/game/stage-link.txt').exists) {
+        setTimeout(answer, 100);
+      }
+    })();
+  })();
+}
+window.addEventListener('load', function () {
+  var m = /^#stage=(.*)$/.exec(location.hash);
+  if (m) handInStage(decodeURIComponent(m[1]));
+  var pick = document.getElementById('stage-file');
+  if (pick) pick.addEventListener('change', function () {
+    if (!pick.files.length) return;
+    pick.files[0].text().then(handInStage);
+    pick.value = '';
+    Module.canvas.focus();
+  });
+  (function offerShares() {
+    var out = '/game/stage-share.txt';
+    if (Module.calledRun && Module.FS.analyzePath(out).exists) {
+      var text = Module.FS.readFile(out, { encoding: 'utf8' });
+      Module.FS.unlink(out);
+      var a = document.createElement('a');
+      a.href = URL.createObjectURL(new Blob([text], { type: 'text/plain' }));
+      a.download = 'tumblegate-stage.txt';
+      document.body.appendChild(a);
+      a.click();
+      a.remove();
+    }
+    setTimeout(offerShares, 500);
+  })();
+});

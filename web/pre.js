@@ -5,7 +5,7 @@
 // are copied over the stored folders at every start.
 Module.preRun = Module.preRun || [];
 Module.preRun.push(function () {
-  var kept = ['save', 'config', 'replay'];
+  var kept = ['save', 'config', 'replay', 'workshop'];
   FS.mkdir('/game');
   kept.forEach(function (d) {
     FS.mkdir('/game/' + d);

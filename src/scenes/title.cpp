@@ -10,6 +10,7 @@
 #include "shell/records.h"
 #include "shell/scene.h"
 #include "scenes/runlink.h"
+#include "scenes/workshop.h"
 
 enum TitleRow { ROW_START, ROW_MAPVIEW, ROW_REPLAY, ROW_SELECT, ROW_TUTORIAL, ROW_OPTION, ROW_QUIT, ROWS };
 
@@ -218,6 +219,11 @@ static void title_keys() {
   runlink_poll();
   if (runlink_take(&s_shared_world, &s_shared_stage)) {
     title_start(START_SHARED);
+    return;
+  }
+  if (ws_link_waiting()) {  // a shared stage handed in: the workshop imports and plays it
+    g_scene = SCENE_WORKSHOP;
+    scene_exit = 0;
     return;
   }
   if (IsPushKey(gameflag[GF_BIND_UP])) {

@@ -412,19 +412,22 @@ const char* status_word(int s) {
   }
 }
 
+// The list on the screen (also under a message over it).
+int shown_list() { return s_mode == M_MESSAGE ? s_after_message : s_mode; }
+
 // The slots a list shows: all 50, or the proven ones (MY STAGES).
 std::vector<int> list_slots() {
   std::vector<int> out;
   for (int n = 1; n <= WS_STAGES; n++)
-    if (s_mode != M_MINE || s_status[n] == WS_PROVEN) out.push_back(n);
+    if (shown_list() != M_MINE || s_status[n] == WS_PROVEN) out.push_back(n);
   return out;
 }
 
 void draw_list() {
   FillRect(0, 0, SCREEN_W, SCREEN_H, PX_BLACK);
-  const bool mine = s_mode == M_MINE;
+  const bool mine = shown_list() == M_MINE;
   text(8, 6, mine ? "MY STAGES" : "WORKSHOP");
-  text(8, 18, mine ? "Z PLAY  X BACK  LEFT/RIGHT: ALL STAGES" : "Z EDIT  X BACK  LEFT/RIGHT: MY STAGES");
+  text(8, 18, mine ? "Z PLAY  X BACK  C SHARE  LEFT/RIGHT: ALL" : "Z EDIT  X BACK  C SHARE  LEFT/RIGHT: MINE");
   const std::vector<int> slots = list_slots();
   for (int i = 0; i < LIST_ROWS && s_top + i < static_cast<int>(slots.size()); i++) {
     const int n = slots[s_top + i];
@@ -705,6 +708,37 @@ void edit_keys() {
   flush_stroke();
 }
 
+// Plays stage n as MY STAGES does: from its file, keeping records.
+void play_mine(int n) {
+  std::string text_, err;
+  if (ws_read_file(ws_stage_path(n), WS_TEXT_MAX, &text_) && ws_compile(text_, &s_st, &err) == 0) {
+    s_loaded = 0;
+    s_mode = M_MINE;
+    play(n, 0);
+  }
+}
+
+// Writes the share file and code of a proven stage beside it, and the file once more
+// as stage-share.txt in the game folder (the browser page hands that one out as a
+// download).
+void export_stage(int n) {
+  std::string file, code, err;
+  const bool ok = ws_export(n, &file, &code, &err);
+  load_slot_pictures();  // the run played to check the stage used the slots
+  if (!ok) {
+    show_message({"NOT SHARED", err}, s_mode);
+    return;
+  }
+  const std::string base = "workshop/" + num(n);
+  if (!ws_write_file(base + "-share.txt", file) || !ws_write_file(base + "-code.txt", code + "\n") ||
+      !ws_write_file(kStageShareFile, file)) {
+    show_message({"NOT SHARED: the workshop folder cannot be written"}, s_mode);
+    return;
+  }
+  show_message({"STAGE " + num(n) + " SHARED", "file: " + base + "-share.txt", "code: " + base + "-code.txt (" +
+                num(static_cast<int>(code.size())) + " characters)"}, s_mode);
+}
+
 void list_keys() {
   const std::vector<int> slots = list_slots();
   const int count = static_cast<int>(slots.size());
@@ -721,6 +755,10 @@ void list_keys() {
   if (s_row >= count) s_row = count ? count - 1 : 0;
   if (s_row < s_top) s_top = s_row;
   if (s_row >= s_top + LIST_ROWS) s_top = s_row - LIST_ROWS + 1;
+  if (IsPushKey(key_menu()) && count > 0) {
+    export_stage(slots[s_row]);
+    return;
+  }
   if (IsPushKey(key_erase())) {
     g_scene = SCENE_OPTION;
     s_exit = 0;
@@ -729,11 +767,7 @@ void list_keys() {
   if (IsPushKey(key_place()) && count > 0) {
     const int n = slots[s_row];
     if (s_mode == M_MINE) {
-      std::string text_, err;
-      if (ws_read_file(ws_stage_path(n), WS_TEXT_MAX, &text_) && ws_compile(text_, &s_st, &err) == 0) {
-        s_loaded = 0;
-        play(n, 0);
-      }
+      play_mine(n);
     } else if (s_status[n] == WS_ERROR) {
       show_message({"STAGE " + num(n) + " DOES NOT COMPILE", s_errors[n],
                     "fix the file workshop/" + num(n) + ".txt - it is not played or edited"}, M_LIST);
@@ -779,7 +813,8 @@ void learn_one_status() {
 }
 
 void drow() {
-  if (s_mode == M_LIST || s_mode == M_MINE || (s_mode == M_MESSAGE && s_after_message == M_LIST)) {
+  const int list_under = s_mode == M_MESSAGE && (s_after_message == M_LIST || s_after_message == M_MINE);
+  if (s_mode == M_LIST || s_mode == M_MINE || list_under) {
     learn_one_status();
     draw_list();
   } else {
@@ -826,6 +861,16 @@ void workshop_main() {
     s_mode = M_LIST;
     s_row = s_top = 0;
     for (int n = 0; n <= WS_STAGES; n++) s_status[n] = -1;
+  }
+  // A shared stage handed in through the title: imported, then played at once.
+  s_exit = 1;
+  int linked = 0;
+  std::string why;
+  if (ws_link_take(&linked, &why)) {
+    play_mine(linked);
+    if (!s_exit) return;
+  } else if (!why.empty()) {
+    show_message({"THE SHARED STAGE WAS REFUSED", why}, M_LIST);
   }
   ReleaseAllBitmaps();
   load_slot_pictures();

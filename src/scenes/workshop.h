@@ -87,6 +87,18 @@ bool ws_export(int n, std::string* file, std::string* code, std::string* err);
 // 1..50): the stage must compile and its run must clear it on the real engine.
 // Nothing is written when it is refused. Returns true with *n set, or false with *err.
 bool ws_import(const std::string& file_or_code, int* n, std::string* err);
+// A shared stage handed in from outside the game (the browser page's #stage= link or
+// its import button) as the file stage-link.txt in the game folder. The title asks
+// whether one waits and then runs the workshop, which imports it and plays it; when it
+// is refused the reason goes to stage-link.why, for the page to show.
+extern const char kStageLinkFile[];
+extern const char kStageLinkWhyFile[];
+extern const char kStageShareFile[];   // the last share the game wrote (the page downloads it)
+int ws_link_waiting();
+// Takes the waiting link file and imports it: true with *n, or false with *err
+// (also written to the why file). False with an empty *err when none waits.
+bool ws_link_take(int* n, std::string* err);
+
 // The share code of a share file, and back (false when the code is malformed or too long).
 std::string ws_pack_code(const std::string& file);
 bool ws_unpack_code(const std::string& code, std::string* file);

@@ -397,6 +397,28 @@ bool ws_unpack_code(const std::string& code_in, std::string* file) {
   return true;
 }
 
+const char kStageLinkFile[] = "stage-link.txt";
+const char kStageLinkWhyFile[] = "stage-link.why";
+const char kStageShareFile[] = "stage-share.txt";
+
+int ws_link_waiting() {
+  struct stat sb;
+  return stat(kStageLinkFile, &sb) == 0;
+}
+
+bool ws_link_take(int* n, std::string* err) {
+  err->clear();
+  if (!ws_link_waiting()) return false;
+  std::string text;
+  const bool read = ws_read_file(kStageLinkFile, WS_CODE_MAX, &text);
+  remove(kStageLinkFile);
+  *n = 0;
+  if (!read) *err = fmt_int("refused: the shared stage is longer than %d characters", WS_CODE_MAX);
+  else if (ws_import(text, n, err)) return true;
+  ws_write_file(kStageLinkWhyFile, *err + "\n");
+  return false;
+}
+
 bool ws_import(const std::string& input, int* n, std::string* err) {
   if (input.size() > WS_CODE_MAX) {
     *err = fmt_int("refused: longer than %d characters", WS_CODE_MAX);

@@ -97,11 +97,11 @@ void shot(const char* name) {
   fclose(f);
 }
 
-void run(Driver* d, int maxFrames = 20000) {
+void run(Driver* d, int maxFrames = 20000, int scene = SCENE_WORKSHOP) {
   s_drv = d;
   ScriptOnFrame(drive, nullptr);
   ScriptMaxFrames(maxFrames);
-  g_scene = SCENE_WORKSHOP;
+  g_scene = scene;
   scenemanager();
   s_drv = nullptr;
 }
@@ -418,6 +418,43 @@ TEST_F(Workshop, SharesRoundTripAndARunThatDoesNotClearIsRefused) {
     EXPECT_FALSE(err.empty());
   }
   EXPECT_FALSE(exists("workshop/3.txt"));
+}
+
+// A stage shared as a page link reaches the game as stage-link.txt: the title hands
+// it to the workshop, which imports it (its run checked) and plays it at once; back in
+// MY STAGES, C shares it as a file and a code. A link that does not hold a stage is
+// refused with the reason written back for the page.
+TEST_F(Workshop, LinkedStageIsImportedAndPlayedFromTheTitleAndSharedFromTheList) {
+  mkdir("workshop", 0755);
+  const std::string stage = "# Shared\nroom 0 70\n#######\n#@...1#\n#######\n";
+  WriteFileBytes("workshop/4.txt", stage.data(), stage.size());
+  WriteFileBytes("workshop/4.keys", "R:80\n", 5);
+  std::string file, code, err;
+  ASSERT_TRUE(ws_export(4, &file, &code, &err)) << err;
+  WriteFileBytes(kStageLinkFile, code.data(), code.size());
+  Driver d;
+  tap(&d, {KEY_RIGHT}, 100, playing);
+  tap(&d, {PLACE}, 1, clear_waits);
+  tap(&d, {}, 10, editing);
+  tap(&d, {MENU});
+  then(&d, [] { shot("ws_shared"); });
+  run(&d, 20000, SCENE_TITLE);
+  EXPECT_EQ(d.at, d.steps.size()) << "the script stopped at step " << d.at;
+  EXPECT_EQ(read_text("workshop/1.txt"), stage);
+  EXPECT_FALSE(exists(kStageLinkFile));
+  EXPECT_LT(gameflag[GF_WS_BEST_TIME + 1], 1105959) << "played from MY STAGES, it keeps a record";
+  EXPECT_EQ(read_text("workshop/1-share.txt"), read_text(kStageShareFile));
+  EXPECT_EQ(read_text("workshop/1-code.txt").compare(0, 3, "TG1"), 0);
+  int n = 0;
+  EXPECT_TRUE(ws_import(read_text("workshop/1-code.txt"), &n, &err)) << err;
+
+  WriteFileBytes(kStageLinkFile, "TG1junk", 7);
+  Driver refused;
+  tap(&refused, {}, 10, editing);
+  then(&refused, [] { shot("ws_link_refused"); });
+  run(&refused, 20000, SCENE_TITLE);
+  EXPECT_EQ(refused.at, refused.steps.size());
+  EXPECT_NE(read_text(kStageLinkWhyFile).find("refused"), std::string::npos);
 }
 
 TEST(WorkshopSettings, ListsExportsAndImportsWithTheGamesOwnChecks) {
