@@ -27,6 +27,16 @@ void opt_cursor(int x, int y, int frame) {
   BltRect(OPT_SLOT_CURSOR, x, y, OPT_CURSOR_SIZE * frame, 0, OPT_CURSOR_SIZE, OPT_CURSOR_SIZE);
 }
 
+void opt_step(int32_t* v, int count, int back, int on) {
+  if (IsPushKey(gameflag[back])) {
+    soundPlaySe(SE_CURSOR);
+    *v = (*v + count - 1) % count;
+  } else if (IsPushKey(gameflag[on])) {
+    soundPlaySe(SE_CURSOR);
+    *v = (*v + 1) % count;
+  }
+}
+
 // The stored speed as the game uses it: anything outside 50..100 is full speed.
 static int32_t stored_speed() {
   const int32_t v = gameflag[GF_SPEED];
@@ -62,13 +72,7 @@ static void change(int step) {
 }
 
 int assist_page_keys() {
-  if (IsPushKey(gameflag[GF_BIND_UP])) {
-    soundPlaySe(SE_CURSOR);
-    s_row = (s_row + AR_COUNT - 1) % AR_COUNT;
-  } else if (IsPushKey(gameflag[GF_BIND_DOWN])) {
-    soundPlaySe(SE_CURSOR);
-    s_row = (s_row + 1) % AR_COUNT;
-  }
+  opt_step(&s_row, AR_COUNT, GF_BIND_UP, GF_BIND_DOWN);
   if (IsPushKey(gameflag[GF_BIND_LEFT])) change(-1);
   else if (IsPushKey(gameflag[GF_BIND_RIGHT])) change(1);
   if ((IsPushOKKey() && s_row == AR_BACK) || IsPushCancelKey()) {

@@ -235,20 +235,8 @@ int keys_page_keys() {
     wait_step();
     return 1;
   }
-  if (IsPushKey(gameflag[GF_BIND_UP])) {
-    soundPlaySe(SE_CURSOR);
-    s_row = (s_row + ROWS - 1) % ROWS;
-  } else if (IsPushKey(gameflag[GF_BIND_DOWN])) {
-    soundPlaySe(SE_CURSOR);
-    s_row = (s_row + 1) % ROWS;
-  }
-  if (IsPushKey(gameflag[GF_BIND_LEFT])) {
-    soundPlaySe(SE_CURSOR);
-    s_col = (s_col + COLS - 1) % COLS;
-  } else if (IsPushKey(gameflag[GF_BIND_RIGHT])) {
-    soundPlaySe(SE_CURSOR);
-    s_col = (s_col + 1) % COLS;
-  }
+  opt_step(&s_row, ROWS, GF_BIND_UP, GF_BIND_DOWN);
+  opt_step(&s_col, COLS, GF_BIND_LEFT, GF_BIND_RIGHT);
   if (IsPushCancelKey()) {
     soundPlaySe(SE_CURSOR);
     return 0;

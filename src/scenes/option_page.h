@@ -13,6 +13,9 @@ enum { OPT_CURSOR_SIZE = 16 };
 void opt_page_frame(const char* title);
 // Cursor animation frame 0..3 at (x, y).
 void opt_cursor(int x, int y, int frame);
+// Moves *v through 0..count-1, wrapping, with the cursor effect: back on a push of
+// the binding in flag entry `back`, on on a push of `on`.
+void opt_step(int32_t* v, int count, int back, int on);
 
 // Assist page: game speed, rotate hold or toggle, the ghost switch. The values are
 // copied from the flag table on entry to the scene and back only by the main
