@@ -543,7 +543,7 @@ int check(int say_ok) {
 // The name: up and down change the letter at the cursor, left and right move it;
 // OK keeps the name (saved at once; a name is no part of the proof), cancel drops it.
 const char kNameChars[] = " ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789-!?'.,:";
-enum { NAME_MAX = 28 };
+enum { STAGE_NAME_MAX = 28 };
 std::string s_name_edit;
 int s_name_at;
 
@@ -558,7 +558,7 @@ void name_keys() {
   if (repeat(2, key_up())) c = kNameChars[(k + count - 1) % count];
   if (repeat(3, key_down())) c = kNameChars[(k + 1) % count];
   if (repeat(0, key_left()) && s_name_at > 0) s_name_at--;
-  if (repeat(1, key_right()) && s_name_at < NAME_MAX - 1) s_name_at++;
+  if (repeat(1, key_right()) && s_name_at < STAGE_NAME_MAX - 1) s_name_at++;
   if (IsPushKey(key_erase())) s_mode = M_EDIT;
   if (IsPushKey(key_place())) {
     while (!s_name_edit.empty() && s_name_edit.back() == ' ') s_name_edit.pop_back();
