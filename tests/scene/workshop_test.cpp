@@ -457,6 +457,8 @@ TEST_F(Workshop, LinkedStageIsImportedAndPlayedFromTheTitleAndSharedFromTheList)
   EXPECT_NE(read_text(kStageLinkWhyFile).find("refused"), std::string::npos);
 }
 
+// The settings command is not built for the handheld.
+#if defined(TG_SETTINGS_TOOL) && !defined(TG_GP2X)
 TEST(WorkshopSettings, ListsExportsAndImportsWithTheGamesOwnChecks) {
   TestDir dir;
   mkdir("workshop", 0755);
@@ -494,5 +496,6 @@ TEST(WorkshopSettings, ListsExportsAndImportsWithTheGamesOwnChecks) {
   EXPECT_FALSE(exists("workshop/3.txt"));
   EXPECT_EQ(Settings("workshop import", &out), 2);
 }
+#endif
 
 }  // namespace
