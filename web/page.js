@@ -27,17 +27,21 @@ fitCanvas();
 // it, it writes the reason to run-link.why, shown here in one line.
 function playRunLink() {
   var m = /^#run=(.*)$/.exec(location.hash);
-  if (!m) return;
-  var code = decodeURIComponent(m[1]).slice(0, 8192);
-  (function handIn() {
-    if (!Module.calledRun || !Module.FS.analyzePath('/game/save').exists) return setTimeout(handIn, 100);
-    Module.FS.writeFile('/game/run-link.txt', code);
+  if (m) handIn('run-link', decodeURIComponent(m[1]).slice(0, 8192));
+}
+
+// Writes text as the file NAME.txt of the game folder once the game runs, then shows
+// the one line NAME.why the game writes back when it refuses the file.
+function handIn(name, text) {
+  var file = '/game/' + name + '.txt', why = '/game/' + name + '.why';
+  (function wait() {
+    if (!Module.calledRun || !Module.FS.analyzePath('/game/save').exists) return setTimeout(wait, 100);
+    Module.FS.writeFile(file, text);
     (function answer() {
-      var why = '/game/run-link.why';
       if (Module.FS.analyzePath(why).exists) {
         Module.setStatus(Module.FS.readFile(why, { encoding: 'utf8' }).trim());
         Module.FS.unlink(why);
-      } else if (Module.FS.analyzePath('/game/run-link.txt').exists) {
+      } else if (Module.FS.analyzePath(file).exists) {
         setTimeout(answer, 100);
       }
     })();
@@ -76,21 +80,7 @@ window.addEventListener('load', playRunLink);
 // which checks its run, stores it and plays it. A refusal comes back as
 // stage-link.why and is shown here. A stage the game shares (C in the workshop's
 // list) is written as stage-share.txt and offered here as a download.
-function handInStage(text) {
-  (function handIn() {
-    if (!Module.calledRun || !Module.FS.analyzePath('/game/save').exists) return setTimeout(handIn, 100);
-    Module.FS.writeFile('/game/stage-link.txt', text.slice(0, 131072));
-    (function answer() {
-      var why = '/game/stage-link.why';
-      if (Module.FS.analyzePath(why).exists) {
-        Module.setStatus(Module.FS.readFile(why, { encoding: 'utf8' }).trim());
-        Module.FS.unlink(why);
-      } else if (Module.FS.analyzePath('/game/stage-link.txt').exists) {
-        setTimeout(answer, 100);
-      }
-    })();
-  })();
-}
+function handInStage(text) { handIn('stage-link', text.slice(0, 131072)); }
 window.addEventListener('load', function () {
   var m = /^#stage=(.*)$/.exec(location.hash);
   if (m) handInStage(decodeURIComponent(m[1]));

@@ -303,3 +303,34 @@ test('a #run= link plays the shared run on the title\'s replay play-back; a bad 
     await browser.close();
   }
 });
+
+test('a #stage= link imports the shared workshop stage and plays it; a bad one is explained', async () => {
+  // The share code of a small room with the start, a snack four cells to the right and
+  // its proving run R:80 (what `tumblegate-settings workshop export` prints for it).
+  const code = 'TG1dHVtYmxlZ2F0ZS1zaGFyZSAxCnJ1biBSOjgwCiMgU2hhcmVkCnJvb20gMCA3MAoBByMKI0AuLi4xIwoBByMK';
+  const SCENE_WORKSHOP = 8, GF_WS_BEST_TIME_1 = 501, GF_WS_SLOT = 652, GF_WS_TEST = 651;
+  const browser = await launch(tempProfile());
+  try {
+    const { page, errors } = await open(browser, server, `#stage=${code}`);
+    await game.untilScene(page, SCENE.TITLE);
+    await game.untilScene(page, SCENE_WORKSHOP);
+    await game.untilScene(page, SCENE.ACT);
+    assert.strictEqual(await game.flag(page, GF_WS_SLOT), 1);
+    assert.strictEqual(await game.flag(page, GF_WS_TEST), 0);
+    const stored = await page.evaluate(() => Module.FS.readFile('/game/workshop/1.txt', { encoding: 'utf8' }));
+    assert.match(stored, /^# Shared\n/);
+    // Played like any stage: walking right catches the snack; after OK the record is kept.
+    await game.untilFrame(page, (await game.frames(page)) + BANNER_FRAMES + 10);
+    await press(page, 'ArrowRight', 90);
+    await game.untilFrame(page, (await game.frames(page)) + BANNER_FRAMES + 20);  // the clear's prompt
+    await press(page, 'z');
+    await page.waitForFunction((i) => Module._tg_flag(i) < 1105959, { timeout: 20000 }, GF_WS_BEST_TIME_1);
+    assert.deepStrictEqual(errors, []);
+
+    const second = await open(browser, server, '#stage=TG1junk');
+    await second.page.waitForFunction(() => /refused/.test(document.getElementById('status').textContent),
+                                      { timeout: 30000 });
+  } finally {
+    await browser.close();
+  }
+});
