@@ -22,7 +22,9 @@
 
 namespace {
 
-enum { PLACE = KEY_A, ERASE = KEY_Y, MENU = KEY_X };
+// The editor's keys are the bound rotate, jump and pause keys (set from the flag
+// table once the program has started, so the handheld's bindings are used there).
+int PLACE = KEY_A, ERASE = KEY_Y, MENU = KEY_X;
 
 // A script of steps: each waits until its condition holds, then holds its keys for
 // `hold` frames and releases them for one frame.
@@ -121,6 +123,9 @@ class Workshop : public ::testing::Test {
   TestDir dir;
   void SetUp() override {
     StartProgram();
+    PLACE = gameflag[GF_BIND_ROTATE];
+    ERASE = gameflag[GF_BIND_JUMP];
+    MENU = gameflag[GF_BIND_PAUSE];
     gameflag[GF_QUICK_START] = 1;
   }
   void TearDown() override { TearDownProgram(); }
@@ -145,7 +150,7 @@ void test_play_and_clear(Driver* d) {
   tap(d, {PLACE});
   then(d, [] { shot("ws_testplay"); });
   tap(d, {KEY_RIGHT}, 150, playing);
-  tap(d, {PLACE}, 1, clear_waits);
+  tap(d, {KEY_OK}, 1, clear_waits);
   then(d, [] { shot("ws_proven"); });
   tap(d, {}, 10, editing);  // the action stage's last frames, then the workshop
   tap(d, {PLACE});           // closes the "proven" message
@@ -160,7 +165,7 @@ void prove(Driver* d, const std::function<void(Driver*)>& moves, const char* nam
   tap(d, {MENU});
   tap(d, {PLACE});
   moves(d);
-  tap(d, {PLACE}, 1, clear_waits);
+  tap(d, {KEY_OK}, 1, clear_waits);
   tap(d, {}, 10, editing);
   then(d, [name] { shot(name); });
   tap(d, {PLACE});
@@ -276,7 +281,7 @@ TEST_F(Workshop, BuiltStageIsProvenByClearingListedAndPlayedFromMyStages) {
   then(&d, [] { shot("ws_mystages"); });
   tap(&d, {PLACE});
   tap(&d, {KEY_RIGHT}, 150, playing);
-  tap(&d, {PLACE}, 1, clear_waits);
+  tap(&d, {KEY_OK}, 1, clear_waits);
   tap(&d, {}, 10, editing);
   then(&d, [] { shot("ws_mystages_after"); });
   run(&d);
@@ -434,7 +439,7 @@ TEST_F(Workshop, LinkedStageIsImportedAndPlayedFromTheTitleAndSharedFromTheList)
   WriteFileBytes(kStageLinkFile, code.data(), code.size());
   Driver d;
   tap(&d, {KEY_RIGHT}, 100, playing);
-  tap(&d, {PLACE}, 1, clear_waits);
+  tap(&d, {KEY_OK}, 1, clear_waits);
   tap(&d, {}, 10, editing);
   tap(&d, {MENU});
   then(&d, [] { shot("ws_shared"); });
