@@ -101,6 +101,7 @@ void shot(const char* name) {
 
 void run(Driver* d, int maxFrames = 20000, int scene = SCENE_WORKSHOP) {
   s_drv = d;
+  ScriptQuitAt(-1);  // a quit of an earlier run (the handheld's chord stays held) ends this one not
   ScriptOnFrame(drive, nullptr);
   ScriptMaxFrames(maxFrames);
   g_scene = scene;
