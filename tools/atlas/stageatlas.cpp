@@ -42,8 +42,8 @@ enum {
   SHEET_COLUMNS = 10,
   LABEL_H = 12,
   FPS = 60,
-  SEARCH_STATES = 200000,  // the solver's own bounds for the difficulty search
-  SEARCH_SECONDS = 300,
+  SEARCH_STATES = 200000,  // the solver's state bound for the difficulty search
+  SEARCH_SECONDS = 3000,   // far above the state bound's cost: a loaded machine gives the same column
   AREA = 10,               // stages per area
 };
 
