@@ -29,6 +29,9 @@
 // solves is no puzzle. --intent checks each stage given that has `intent` lines:
 // its fastest and fewest-turns clears must make the stated turns and show the
 // stated events (recorded while the clear is played again); exits 1 when one lacks.
+// The two clears are stored in stages/<w>/<n>.intent with --write and replayed
+// instead of searched while the stage and the stages its exits reach are unchanged;
+// --fresh searches anyway.
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -38,6 +41,7 @@
 #include <vector>
 
 #include "act/act.h"
+#include "intentcache.h"
 #include "stagerun.h"
 #include "stagesearch.h"
 
@@ -109,29 +113,51 @@ void compile_folder_once(const std::string& source) {
 
 // The intent check of one stage: its fastest and its fewest-turns clears, as the
 // search finds them, must each make the stated turns and show every stated event.
-bool check_intent(Search s, const StageData& st) {
+// The search's answer is stored beside the stage (stages/<w>/<n>.intent, written
+// with --write) and used again while its stamp holds, so the two runs are only
+// replayed; a stale or missing answer, or --fresh, means searching again.
+bool check_intent(Search s, const StageData& st, const std::string& source, int write, int fresh) {
   bool ok = true;
-  for (Goal g : {GOAL_FAST, GOAL_TURNS}) {
+  const uint32_t stamp = ic_stamp(source, s);
+  std::vector<int32_t> stored[2];
+  const bool cached = !fresh && ic_load(source, stamp, &stored[0], &stored[1]);
+  std::vector<int32_t> found[2];
+  const Goal goals[2] = {GOAL_FAST, GOAL_TURNS};
+  for (int k = 0; k < 2; k++) {
+    const Goal g = goals[k];
     s.goal = g;
     long states = 0;
-    const char* why = "";
-    Found f = ss_search(s, &states, &why);
-    if (!f.ok) {
-      printf("# %d-%d %s: none found (%s; %ld states): the intent cannot be checked\n", s.world, s.stage,
-             kGoalName[g], why, states);
-      ok = false;
-      continue;
+    if (cached) {
+      found[k] = stored[k];
+    } else {
+      const char* why = "";
+      Found f = ss_search(s, &states, &why);
+      if (!f.ok) {
+        printf("# %d-%d %s: none found (%s; %ld states): the intent cannot be checked\n", s.world, s.stage,
+               kGoalName[g], why, states);
+        ok = false;
+        continue;
+      }
+      found[k] = f.codes;
     }
     SrEvents ev;
-    const SrResult r = sr_play_events(s.world, s.stage, f.codes, &ev);
-    const std::string lacks = sr_intent_lacks(st, r, ev);
-    printf("# %d-%d %s: %d turns, events %s (%ld states)%s%s\n", s.world, s.stage, kGoalName[g], r.rotations,
-           sr_events_text(ev).c_str(), states, lacks.empty() ? "" : ": LACKS ", lacks.c_str());
+    const SrResult r = sr_play_events(s.world, s.stage, found[k], &ev);
+    std::string lacks = sr_intent_lacks(st, r, ev);
+    if (!r.cleared && lacks.empty()) lacks = "a clear (the stored run no longer clears: search again with --fresh --write)";
+    char how[64];
+    if (cached) snprintf(how, sizeof how, "stored answer");
+    else snprintf(how, sizeof how, "%ld states", states);
+    printf("# %d-%d %s: %d turns, events %s (%s)%s%s\n", s.world, s.stage, kGoalName[g], r.rotations,
+           sr_events_text(ev).c_str(), how, lacks.empty() ? "" : ": LACKS ", lacks.c_str());
     if (!lacks.empty()) {
-      printf("%s\n", sr_format_script(f.codes).c_str());
+      printf("%s\n", sr_format_script(found[k]).c_str());
       ok = false;
     }
   }
+  if (!cached && ok && write && !ic_save(source, stamp, found[0], found[1]))
+    fprintf(stderr, "tg_stagesolve: cannot write the stored answer of %s\n", source.c_str());
+  if (!cached && ok && !write)
+    printf("# %d-%d: searched (no stored answer for this stage as it is; --write stores one)\n", s.world, s.stage);
   fflush(stdout);
   return ok;
 }
@@ -140,7 +166,8 @@ int usage() {
   fprintf(stderr, "usage: tg_stagesolve [--goal fast|turns|secret|all] [--states N] [--seconds S] [--memory MB] [--greedy W] "
                   "[--no-turn] [--runtime DIR] [--write] stages/<w>/<n>.txt\n"
                   "       tg_stagesolve --naive [--runtime DIR] stages/<w>/<n>.txt...\n"
-                  "       tg_stagesolve --intent [--states N] [--seconds S] [--memory MB] [--runtime DIR] stages/<w>/<n>.txt...\n");
+                  "       tg_stagesolve --intent [--fresh] [--write] [--states N] [--seconds S] [--memory MB] [--runtime DIR] "
+                  "stages/<w>/<n>.txt...\n");
   return 2;
 }
 
@@ -150,7 +177,7 @@ int main(int argc, char** argv) {
   std::string runtime, source;
   std::string goal = "all";
   Search s{GOAL_FAST, 200000, 300.0, kDefaultMegabytes, 0.0, 0, -1, -1};
-  int write = 0, naive = 0, intent = 0;
+  int write = 0, naive = 0, intent = 0, fresh = 0;
   std::vector<std::string> more;  // further stages, for --naive
   for (int i = 1; i < argc; i++) {
     if (!strcmp(argv[i], "--goal") && i + 1 < argc) goal = argv[++i];
@@ -163,6 +190,7 @@ int main(int argc, char** argv) {
     else if (!strcmp(argv[i], "--no-turn")) s.no_turn = 1;
     else if (!strcmp(argv[i], "--naive")) naive = 1;
     else if (!strcmp(argv[i], "--intent")) intent = 1;
+    else if (!strcmp(argv[i], "--fresh")) fresh = 1;
     else if (argv[i][0] == '-') return usage();
     else if (source.empty()) source = argv[i];
     else more.push_back(argv[i]);
@@ -230,7 +258,7 @@ int main(int argc, char** argv) {
       }
       compile_folder_once(one);
       checked++;
-      failed += check_intent(s, st) ? 0 : 1;
+      failed += check_intent(s, st, one, write, fresh) ? 0 : 1;
     }
     sr_close();
     printf("intent: %d of %d stages checked fall short\n", failed, checked);
