@@ -85,6 +85,9 @@ if [ -x scripts/arm-test.sh ]; then
     read -r p f < build-arm/ctest-summary.txt
     passed=$((passed + p))
     failed=$((failed + f))
+  elif [ "$rc" -ne 0 ]; then
+    echo "handheld ARM build failed: counted as one failed test"
+    failed=$((failed + 1))
   fi
   [ "$rc" -eq 0 ] || status=1
 fi
@@ -105,6 +108,9 @@ if [ -x scripts/web-test.sh ]; then
     read -r p f < build-web/test-summary.txt
     passed=$((passed + p))
     failed=$((failed + f))
+  elif [ "$rc" -ne 0 ]; then
+    echo "browser build failed: counted as one failed test"
+    failed=$((failed + 1))
   fi
   [ "$rc" -eq 0 ] || status=1
 fi
