@@ -109,9 +109,13 @@ TEST(StageTeach, StageSelectShowsTheNameAndWorldTwoItsOwnIcons) {
 TEST(StageTeach, SignsNameTheKeysBound) {
   if (ReadFileBytes(std::string(TG_RUNTIME_DIR) + "/image/sys/keyfont.bmp").empty()) GTEST_SKIP() << "no key font";
   struct Case { const char* keys; const char* label; } cases[] = {
+#ifdef TG_GP2X
+    {nullptr, "B"},  // the handheld has no keyboard to rebind: its jump button
+#else
     {nullptr, "X"},
     {"left = left\nright = right\nz = a\nw = y\n", "W"},
     {"left = left\nright = right\nz = a\nspace = y\n", "SPC"},
+#endif
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
