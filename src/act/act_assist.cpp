@@ -18,7 +18,7 @@ enum {
   SPEED_MIN = 50, SPEED_STEP = 10,
   WAY_TAIL_FRAMES = 120,      // idle frames after the way's last code before it ends anyway
   WAY_CLEAR_FRAMES = 100,     // frames of the way's clear shown before the stage comes back
-  WAY_BANNER_Y = 4, ARMED_X = 250, ARMED_Y = 20, SCREEN_MID = 160, BLINK = 16,
+  WAY_BANNER_Y = 30, ARMED_X = 240, ARMED_Y = 20, SCREEN_MID = 160, BLINK = 16,
   SKIP_KEY_WORLD = 100, SKIP_COUNT_MAX = 999,
 };
 
@@ -64,8 +64,13 @@ static void restore(const Saved& s) {
   s_armed = 0;
 }
 
+static int stored_speed() {
+  const int32_t v = gameflag[GF_SPEED];
+  return v >= SPEED_MIN && v <= SPEED_FULL ? v - v % SPEED_STEP : SPEED_FULL;
+}
+
 void assist_run_start() {
-  act_assisted = assist_speed() < SPEED_FULL ? 1 : 0;
+  act_assisted = stored_speed() < SPEED_FULL ? 1 : 0;
   s_armed = 0;
   s_runStage = stage_no();
   s_wayState = -1;
@@ -85,13 +90,9 @@ void assist_run_start() {
   LoadBitmap("image/sys/menu2.bmp", SLOT_MENU2, 1);
 }
 
-static int stored_speed() {
-  const int32_t v = gameflag[GF_SPEED];
-  return v >= SPEED_MIN && v <= SPEED_FULL ? v - v % SPEED_STEP : SPEED_FULL;
-}
-
 int assist_speed() {
-  if (sn == SN_PAUSE || (gameflag[GF_REPLAY_PLAY] != 0 && !s_wayShowing)) return SPEED_FULL;
+  const bool play = sn == SN_PLAY || sn == SN_ROTATE || sn == SN_MISS;
+  if (!play || (gameflag[GF_REPLAY_PLAY] != 0 && !s_wayShowing)) return SPEED_FULL;
   return stored_speed();
 }
 
@@ -238,5 +239,5 @@ void assist_drow() {
     if ((replay_time / BLINK) % 2 == 0) BltTextCentred(SLOT_LETTERS, SCREEN_MID, WAY_BANNER_Y, "SHOWING THE WAY", TEXT_LIGHT);
     return;
   }
-  if (s_armed && (sn == SN_PLAY || sn == SN_PAUSE)) BltText(SLOT_LETTERS, ARMED_X, ARMED_Y, "TURN ON", TEXT_LIGHT);
+  if (s_armed && (sn == SN_PLAY || sn == SN_PAUSE)) BltText(SLOT_LETTERS, ARMED_X, ARMED_Y, "TURN ARMED", TEXT_LIGHT);
 }

@@ -15,8 +15,9 @@ extern int32_t act_assisted;
 // Run start (act_init, after the suspend record is read): clears the run's assists,
 // counts the slower speed, loads the letters and the longer pause window.
 void assist_run_start();
-// Speed in percent for this frame: the stored speed during play, full speed in the
-// pause window and in replay play-back (the stage's own replays).
+// Speed in percent for this frame: the stored speed while the player moves (play,
+// turns, a miss), full speed for the start banner, the clear, the pause window and
+// replay play-back (the stage's own replays; showing the way keeps the speed).
 int assist_speed();
 
 // Rotate as this frame's input sees it: held (hold mode), or armed (toggle mode, a

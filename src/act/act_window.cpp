@@ -16,9 +16,10 @@ enum { BASE_ROWS = 3 };
 enum {
   CURSOR_X = 100, CURSOR_Y = 72, ROW_H = 32, CURSOR_SIZE = 16,
   CURSOR_TICKS = 10, CURSOR_FRAMES = 4,
-  // The longer window (menu2.bmp): six sockets 24 pixels apart, labels drawn here.
-  LONG_Y = 56, LONG_H = 24, LABEL_X = 126, LABEL_DY = 4,
-  IDEA_X = 160, IDEA_Y = 184, LONG_IDEA_Y = 214,
+  // The longer window (menu2.bmp): rows 20 pixels apart, drawn here with the
+  // cursor over the picture, and the idea inside the panel under them.
+  LONG_Y = 56, LONG_H = 20, LABEL_X = 126, LABEL_DY = 4,
+  IDEA_X = 160, IDEA_Y = 184, LONG_IDEA_Y = 182,
 };
 
 // The rows shown now, in order: the three of every window, then the assists that
@@ -104,8 +105,8 @@ void window_disp() {
     Blt(SLOT_MENU, 0, 0);
     act_drow_stage_idea(IDEA_X, IDEA_Y);
   } else {
-    BltRect(SLOT_STAR, CURSOR_X, LONG_Y + LONG_H * place, CURSOR_SIZE * frame, 0, CURSOR_SIZE, CURSOR_SIZE);
     Blt(SLOT_MENU2, 0, 0);
+    BltRect(SLOT_STAR, CURSOR_X, LONG_Y + LONG_H * place, CURSOR_SIZE * frame, 0, CURSOR_SIZE, CURSOR_SIZE);
     char buf[32];
     for (int i = 0; i < n; i++)
       BltText(SLOT_LETTERS, LABEL_X, LONG_Y + LONG_H * i + LABEL_DY, row_label(rows[i], buf, sizeof buf),

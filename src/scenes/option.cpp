@@ -270,12 +270,22 @@ static void draw_hms(const int32_t* t, int y) {
   BltNumericImage(t[TOTAL_LOW], 2, 260, y, SLOT_FONT, 0, 0, DIGIT_W, DIGIT_H);
 }
 
+// A dash in each of n digit cells from x.
+static void dashes(int x, int n, int y) {
+  for (int i = 0; i < n; i++) BltText(SLOT_TEXT, x + DIGIT_W * i + 2, y, "-", TEXT_PLAIN);
+}
+
 // A world's totals, or dashes where no stage has a record.
 static void draw_totals(const int32_t* t, int y) {
-  if (t[TOTAL_COUNT] > 0) draw_hms(t, y);
-  else BltText(SLOT_TEXT, 204, y, "---  --  --", TEXT_PLAIN);
+  if (t[TOTAL_COUNT] > 0) {
+    draw_hms(t, y);
+  } else {
+    dashes(180, 3, y);
+    dashes(230, 2, y);
+    dashes(260, 2, y);
+  }
   if (t[TOTAL_ROT_COUNT] > 0) BltNumericImage2(t[TOTAL_ROT], 4, 170, y + TOTALS_PITCH, SLOT_FONT, 0, 0, DIGIT_W, DIGIT_H);
-  else BltText(SLOT_TEXT, 194, y + TOTALS_PITCH, "----", TEXT_PLAIN);
+  else dashes(170, 4, y + TOTALS_PITCH);
 }
 
 static int row_y(int row) { return CURSOR_Y + ROW_PITCH * row_place(row); }

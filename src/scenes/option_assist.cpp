@@ -101,9 +101,9 @@ void assist_page_drow(int cursorFrame) {
   opt_cursor(CURSOR_X, ROWS_Y + ROWS_PITCH * s_row, cursorFrame);
   static const char* const kNotes[] = {
     "TOGGLE: PUSH ROTATE ONCE, THEN PUSH A WALL.",
+    "GHOST: YOUR BEST RUN PLAYS BESIDE YOU.",
     "A SLOWER SPEED, AN UNDO OR SHOWING THE WAY",
-    "MARK THE CLEAR \"ASSISTED\": IT KEEPS NO",
-    "RECORD AND NO REPLAY.",
+    "MARK A CLEAR \"ASSISTED\": IT KEEPS NO RECORD.",
   };
   for (int i = 0; i < 4; i++) BltText(OPT_SLOT_TEXT, 34, NOTE_Y + NOTE_PITCH * i, kNotes[i], TEXT_GREY);
   BltTextCentred(OPT_SLOT_TEXT, SCREEN_MID, HELP_Y, "LEFT/RIGHT: CHANGE   CANCEL: BACK", TEXT_PLAIN);

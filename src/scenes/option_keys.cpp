@@ -29,7 +29,7 @@ enum { COL_KEY1 = 0, COL_KEY2 = 1, COL_PAD = 2, COLS = 3 };
 enum {
   WAIT_FRAMES = 300, NOTICE_FRAMES = 240,
   TITLE_Y = 24, HEAD_Y = 40, ROWS_Y = 52, ROWS_PITCH = 13, CURSOR_X = 20, LABEL_X = 40,
-  COL_X0 = 104, COL_PITCH = 64, NAME_CHARS = 9, NOTICE_Y = 200, HELP_Y = 229, SCREEN_MID = 160,
+  COL_X0 = 104, COL_PITCH = 64, NAME_CHARS = 9, SYS_PAD_BUTTONS = 19, NOTICE_Y = 200, HELP_Y = 229, SCREEN_MID = 160,
 };
 
 static const char* const kActionNames[ACTIONS] = {
@@ -254,10 +254,35 @@ int keys_page_keys() {
   return 1;
 }
 
-// A key name as the page shows it: capitals, cut to the column.
+// A key name as the page shows it: capitals, cut to the column; keypad keys ("[8]")
+// as "KP 8".
 static void cell_text(char* out, size_t size, const char* name) {
+  char kp[16];
+  if (name && name[0] == '[' && strlen(name) < sizeof kp - 3 && name[strlen(name) - 1] == ']') {
+    snprintf(kp, sizeof kp, "KP %.*s", static_cast<int>(strlen(name) - 2), name + 1);
+    name = kp;
+  }
   snprintf(out, size, "%.*s", NAME_CHARS, name && *name ? name : "-");
   for (char* p = out; *p; p++) *p = static_cast<char>(toupper(static_cast<unsigned char>(*p)));
+}
+
+// What feeds key index `key` on the pad: the handheld's button of that name; on the
+// other builds the stick for the four directions, else the gamepad button number.
+static void pad_text(char* out, size_t size, int key) {
+#if KEYBOARD
+  if (key == KEY_UP || key == KEY_DOWN || key == KEY_LEFT || key == KEY_RIGHT) {
+    snprintf(out, size, "STICK");
+    return;
+  }
+  for (int b = 0; b < SYS_PAD_BUTTONS; b++)
+    if (PadButtonKey(b) == key) {
+      snprintf(out, size, "BUTTON %d", b + 1);
+      return;
+    }
+  snprintf(out, size, "-");
+#else
+  cell_text(out, size, KeyIndexName(key));
+#endif
 }
 
 void keys_page_drow(int cursorFrame) {
@@ -284,7 +309,7 @@ void keys_page_drow(int cursorFrame) {
         continue;
       }
       if (c == COL_PAD) {
-        cell_text(cell, sizeof cell, KeyIndexName(b[r]));
+        pad_text(cell, sizeof cell, b[r]);
       } else {
 #if KEYBOARD
         int codes[2] = {-1, -1};

@@ -54,7 +54,7 @@ TEST(ActAssist, ToggleModeClearsWithOnePushPerTurn) {
       // Between the push (seen on frame 63) and the turn: the HUD's corner.
       if (f == 70)
         for (int y = 20; y < 28; y++)
-          for (int x = 250; x < 292; x++) hud[toggle].push_back(ScreenPixel(x, y));
+          for (int x = 240; x < 300; x++) hud[toggle].push_back(ScreenPixel(x, y));
       return f < static_cast<int>(frames.size()) + 200;
     };
     FlowResult r = RunFlow(fr);

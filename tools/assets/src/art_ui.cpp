@@ -312,19 +312,15 @@ Img pause_menu() {
   return c;
 }
 
-// The longer pause window, for when assists add rows: six sockets 24 pixels apart
-// from y 56; the game writes the row labels itself.
+// The longer pause window, for when assists add rows: a wider panel with room for
+// six rows 20 pixels apart from y 56 and the stage's idea under them; the game draws
+// the rows and their cursor over it.
 Img pause_menu_long() {
   Img c = img_new(320, 240);
   mesh(c, 0, 0, 320, 240, OUTLINE);
-  panel(c, 76, 26, 168, 180, NAVY, 2);
+  panel(c, 16, 26, 288, 186, NAVY, 2);
   heading(c, 160, 32, "PAUSE", SKY);
-  for (int r = 0; r < 6; ++r) {
-    int y = 56 + 24 * r;
-    rect_frame(c, 98, y - 2, 20, 20, R(NAVY, 4));
-    rect_frame(c, 99, y - 1, 18, 18, R(NAVY, 0));
-    fill_rect(c, 100, y, 16, 16, 0);
-  }
+  line(c, 32, 177, 287, 177, R(NAVY, 4));
   return c;
 }
 
