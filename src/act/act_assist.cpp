@@ -148,10 +148,11 @@ static int load_way(int32_t* codes, int len, int* frames) {
   return h.world == stage && h.stage == s_runStage && h.stage_hash == runcode_stage_hash(stage, s_runStage);
 }
 
+static int32_t probe[REPLAY_MAX];  // the way's codes, read before they replace the player's
+
 int assist_way_available() {
   if (gameflag[GF_REPLAY_PLAY] != 0 || gameflag[GF_MAP_VIEW] != 0) return 0;
   if (s_wayState < 0) {
-    static int32_t probe[REPLAY_MAX];
     int frames = 0;
     s_wayState = load_way(probe, REPLAY_MAX, &frames);
   }
@@ -160,9 +161,10 @@ int assist_way_available() {
 
 void assist_way_start() {
   int frames = 0;
+  if (!load_way(probe, REPLAY_MAX, &frames)) return;
   save(&s_beforeWay);
   // The player's own codes are not needed again: an assisted run writes no replay.
-  if (!load_way(replay, REPLAY_MAX, &frames)) return;
+  memcpy(replay, probe, sizeof replay);
   s_wayFrames = frames;
   snack_count = all_snack_count = 0;
   stage_reload(s_runStage);

@@ -10,6 +10,7 @@
 
 #include "kit/function.h"
 #include "kit/keymap.h"
+#include "kit/sys.h"
 #include "kit/text.h"
 #include "kit/util_snd.h"
 #include "scenes/front.h"
@@ -29,7 +30,7 @@ enum { COL_KEY1 = 0, COL_KEY2 = 1, COL_PAD = 2, COLS = 3 };
 enum {
   WAIT_FRAMES = 300, NOTICE_FRAMES = 240,
   TITLE_Y = 24, HEAD_Y = 40, ROWS_Y = 52, ROWS_PITCH = 13, CURSOR_X = 20, LABEL_X = 40,
-  COL_X0 = 104, COL_PITCH = 64, NAME_CHARS = 9, SYS_PAD_BUTTONS = 19, NOTICE_Y = 200, HELP_Y = 229, SCREEN_MID = 160,
+  COL_X0 = 104, COL_PITCH = 64, NAME_CHARS = 9, NOTICE_Y = 200, HELP_Y = 229, SCREEN_MID = 160,
 };
 
 static const char* const kActionNames[ACTIONS] = {
@@ -258,8 +259,9 @@ int keys_page_keys() {
 // as "KP 8".
 static void cell_text(char* out, size_t size, const char* name) {
   char kp[16];
-  if (name && name[0] == '[' && strlen(name) < sizeof kp - 3 && name[strlen(name) - 1] == ']') {
-    snprintf(kp, sizeof kp, "KP %.*s", static_cast<int>(strlen(name) - 2), name + 1);
+  const size_t len = name ? strlen(name) : 0;
+  if (len > 2 && len < sizeof kp - 3 && name[0] == '[' && name[len - 1] == ']') {
+    snprintf(kp, sizeof kp, "KP %.*s", static_cast<int>(len - 2), name + 1);
     name = kp;
   }
   snprintf(out, size, "%.*s", NAME_CHARS, name && *name ? name : "-");
@@ -267,14 +269,14 @@ static void cell_text(char* out, size_t size, const char* name) {
 }
 
 // What feeds key index `key` on the pad: the handheld's button of that name; on the
-// other builds the stick for the four directions, else the gamepad button number.
+// other builds the stick for the four directions, else the gamepad's button number.
 static void pad_text(char* out, size_t size, int key) {
 #if KEYBOARD
   if (key == KEY_UP || key == KEY_DOWN || key == KEY_LEFT || key == KEY_RIGHT) {
     snprintf(out, size, "STICK");
     return;
   }
-  for (int b = 0; b < SYS_PAD_BUTTONS; b++)
+  for (int b = 0; b < SYS_JOY_BUTTONS; b++)
     if (PadButtonKey(b) == key) {
       snprintf(out, size, "BUTTON %d", b + 1);
       return;
