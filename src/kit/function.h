@@ -11,6 +11,7 @@ struct SDL_Surface;
 enum { BITMAP_SLOTS = 128, SCREEN_W = 320, SCREEN_H = 240 };
 
 extern SDL_Surface* g_screen;          // current drawing target (display or a slot)
+extern int32_t g_scene;                // scene the loop runs next; 0 ends the program (the quit keys)
 extern SDL_Surface* g_surface_bakup;   // the display while drawing is redirected
 extern SDL_Surface* bitmap[BITMAP_SLOTS];
 

@@ -2,7 +2,7 @@
 // the slots, in function_gfx.cpp).
 #include "kit/act_gfx.h"
 
-#include <SDL.h>
+#include "kit/sdl_api.h"
 
 #include "kit/function.h"
 

@@ -12,6 +12,7 @@
 
 #include "kit/act_gfx.h"
 
+SDL_Surface* g_screen;
 SDL_Surface* g_surface_bakup;
 SDL_Surface* bitmap[BITMAP_SLOTS];
 

@@ -7,14 +7,14 @@
 #include "kit/keymap.h"
 #include "kit/sys.h"
 #include "kit/util_snd.h"
-#include "shell/gameflag.h"
-#include "shell/init.h"
+#include "format/gameflag.h"
 
 int32_t key_eventPress[KEY_COUNT];
 int32_t key_eventPress_old[KEY_COUNT];
 int32_t key_eventPush[KEY_COUNT];
 uint32_t prvTickCount;
 uint32_t nowTick;
+int32_t g_scene;
 
 enum {
   AXIS_THRESHOLD = 16384,

@@ -2,7 +2,7 @@
 // the names of the twenty game keys, and the parsing of one keys.conf line.
 #include "kit/keymap.h"
 
-#include <SDL.h>
+#include "kit/sdl_api.h"
 #include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>

@@ -2,7 +2,7 @@
 // queue, and the process hand-over used by the handheld build at exit.
 #include "kit/sys.h"
 
-#include <SDL.h>
+#include "kit/sdl_api.h"
 #include <dlfcn.h>
 #include <unistd.h>
 

@@ -9,8 +9,7 @@
 #include "kit/function.h"
 #include "kit/sdl_web.h"
 #include "kit/web.h"
-#include "shell/gameflag.h"
-#include "shell/init.h"
+#include "format/gameflag.h"
 
 static const Uint8* s_keys;
 static SDL_Joystick* s_joy;

@@ -2,8 +2,7 @@
 // music and effect volumes. Every call is harmless when sound is unavailable.
 #include "kit/util_snd.h"
 
-#include <SDL.h>
-#include <SDL_mixer.h>
+#include "kit/sdl_api.h"
 #include <fcntl.h>
 #include <unistd.h>
 

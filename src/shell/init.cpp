@@ -13,8 +13,6 @@
 #include "kit/util_snd.h"
 #include "shell/scene.h"
 
-SDL_Surface* g_screen;
-int32_t g_scene;
 int32_t g_DebugDisp;
 int32_t g_DebugStageProduction;
 

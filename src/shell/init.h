@@ -3,6 +3,8 @@
 #pragma once
 #include <cstdint>
 
+#include "kit/function.h"  // g_scene, the scene the loop runs next
+
 enum Scene {
   SCENE_QUIT = 0,
   SCENE_TITLE = 1,
@@ -16,7 +18,6 @@ enum Scene {
   SCENE_LAST = SCENE_WORKSHOP,
 };
 
-extern int32_t g_scene;                  // scene the loop runs next; 0 ends the program
 extern int32_t g_DebugDisp;              // "DebugDisp" from debug.txt
 extern int32_t g_DebugStageProduction;   // "DebugStageProduction" from debug.txt
 
