@@ -11,6 +11,7 @@
 #include <string>
 
 #include "act/act.h"
+#include "headless/headless.h"
 #include "kit/function.h"
 #include "kit/sys_script.h"
 #include "shell/init.h"
@@ -44,16 +45,10 @@ std::string MakeFolder(const char* prefix) {
 
 void ProgramUp() {
   if (g_screen) return;
-  setenv("SDL_VIDEODRIVER", "dummy", 1);
-  setenv("SDL_AUDIODRIVER", "dummy", 1);
-  ScriptReset();
+  hl_drivers("dummy", true);
   ScriptMaxFrames(1 << 30);
-  char arg0[] = "tumblegate";
-  char* argv[] = {arg0, nullptr};
-  VideoInit(1, argv);
-  FunctionInit();
-  main_init();
-  SetPresenting(0);  // the frames are counted without handing them to the display
+  // The frames are counted without handing them to the display.
+  hl_boot(HB_VIDEO | HB_NO_PRESENT);
 }
 
 void put(const char* name, const void* data, size_t bytes) {

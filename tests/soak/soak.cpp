@@ -18,6 +18,7 @@
 #include <cstring>
 #include <string>
 
+#include "headless/headless.h"
 #include "kit/function.h"
 #include "kit/sys_script.h"
 #include "shell/init.h"
@@ -128,14 +129,9 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
-  setenv("SDL_VIDEODRIVER", "dummy", 0);
-  setenv("SDL_AUDIODRIVER", "dummy", 0);
-  char dir[] = "/tmp/tg_soak_XXXXXX";
-  if (!mkdtemp(dir) || chdir(dir) != 0) return 2;
-  for (const char* sub : {"save", "config", "replay", "replay/0", "replay/1", "replay/2"}) mkdir(sub, 0755);
-  for (const char* sub : {"image", "sound", "data"})
-    symlink((std::string(TG_RUNTIME_DIR) + "/" + sub).c_str(), sub);
-  symlink(TG_RUNTIME_DIR "/save/target", "save/target");
+  hl_drivers("dummy", false);
+  const std::string dir = hl_folder_make("tg_soak", TG_RUNTIME_DIR, HF_RUNTIME | HF_TARGET_LINK);
+  if (dir.empty()) return 2;
 
   s_start = s_lastSample = Clock::now();
   int failures = 0;
@@ -169,7 +165,6 @@ int main(int argc, char** argv) {
     fprintf(stderr, "soak: memory grew by %ld MB\n", s_lastRss - s_firstRss);
     failures++;
   }
-  std::string cmd = std::string("rm -rf '") + dir + "'";
-  if (chdir("/") != 0 || system(cmd.c_str()) != 0) fprintf(stderr, "soak: could not remove %s\n", dir);
+  if (!hl_folder_remove(dir, "")) fprintf(stderr, "soak: could not remove %s\n", dir.c_str());
   return failures ? 1 : 0;
 }

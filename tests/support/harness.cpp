@@ -9,34 +9,20 @@
 #include <fstream>
 #include <iterator>
 
+#include "headless/headless.h"
 #include "kit/function.h"
 #include "shell/init.h"
 
 TestDir::TestDir(bool withData) {
   char buf[4096];
   old_ = getcwd(buf, sizeof buf) ? buf : ".";
-  char tmpl[] = "/tmp/tg_test_XXXXXX";
-  const char* d = mkdtemp(tmpl);
-  if (!d) std::abort();
-  path_ = d;
-  for (const char* sub : {"save", "config", "replay", "replay/0", "replay/1", "replay/2"})
-    mkdir((path_ + "/" + sub).c_str(), 0755);
-  if (withData)
-    for (const char* sub : {"image", "sound", "data"}) {
-      std::string src = std::string(TG_RUNTIME_DIR) + "/" + sub;
-      struct stat st;
-      if (stat(src.c_str(), &st) == 0) symlink(src.c_str(), (path_ + "/" + sub).c_str());
-    }
-  if (chdir(path_.c_str()) != 0) std::abort();
+  path_ = hl_folder_make("tg_test", TG_RUNTIME_DIR, withData ? HF_RUNTIME : 0);
+  if (path_.empty()) std::abort();
   ScriptReset();
 }
 
 TestDir::~TestDir() {
-  if (chdir(old_.c_str()) != 0) return;
-  if (!getenv("TG_KEEP_TEST_DIRS")) {
-    std::string cmd = "rm -rf '" + path_ + "'";
-    if (system(cmd.c_str()) != 0) fprintf(stderr, "could not remove %s\n", path_.c_str());
-  }
+  if (!hl_folder_remove(path_, old_)) fprintf(stderr, "could not remove %s\n", path_.c_str());
 }
 
 void HoldKey(ScriptDevices* dev, int key, bool held) {
@@ -102,15 +88,9 @@ int RunProgram(const std::vector<Press>& presses, int quitFrame, int argc) {
   return SDL_main(argc, argv);
 }
 
-void StartProgram() {
-  char arg0[] = "tumblegate";
-  char* argv[] = {arg0, nullptr};
-  ASSERT_EQ(VideoInit(1, argv), 0);
-  FunctionInit();
-  main_init();
-}
+void StartProgram() { ASSERT_EQ(hl_boot(HB_VIDEO), 0); }
 
-void TearDownProgram() { ExitProgram(); }
+void TearDownProgram() { hl_shutdown(); }
 
 std::vector<char> ReadFileBytes(const std::string& path) {
   std::ifstream f(path, std::ios::binary);

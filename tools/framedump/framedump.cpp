@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "headless/headless.h"
 #include "kit/function.h"
 #include "kit/sys_script.h"
 #include "shell/init.h"
@@ -125,26 +126,17 @@ int main(int argc, char* argv[]) {
     fprintf(stderr, "tg_framedump: no palette in %s/image/color.bmp\n", runtime.c_str());
     return 2;
   }
-  char tmpl[] = "/tmp/tg_framedump_XXXXXX";
-  const char* dir = mkdtemp(tmpl);
-  if (!dir || chdir(dir) != 0) return 2;
-  for (const char* sub : {"image", "sound", "data"})
-    if (symlink((runtime + "/" + sub).c_str(), sub) != 0) return 2;
-  for (const char* sub : {"save", "config", "replay", "replay/0", "replay/1", "replay/2"}) mkdir(sub, 0755);
-  // The shipped game data beside the saves: the target table and the tutorial's replay.
-  std::string cmd = "cp '" + runtime + "/save/target' save/ 2>/dev/null; cp '" + runtime +
-                    "'/replay/0/*.dat replay/0/ 2>/dev/null";
-  if (system(cmd.c_str()) != 0) {}  // missing shipped files leave those features out
-  setenv("SDL_VIDEODRIVER", "dummy", 1);
-  setenv("SDL_AUDIODRIVER", "dummy", 1);
-  ScriptReset();
+  // The shipped game data beside the saves: the target table and the tutorial's
+  // replay (missing shipped files leave those features out).
+  const std::string dir = hl_folder_make("tg_framedump", runtime, HF_RUNTIME | HF_TARGET_COPY | HF_TUTORIAL);
+  if (dir.empty()) return 2;
+  hl_drivers("dummy", true);
   ScriptOnFrame(on_frame, nullptr);
   ScriptMaxFrames(100000);
   char name[] = "tg_framedump";
   char* args[] = {name, nullptr};
   SDL_main(1, args);
-  cmd = std::string("rm -rf '") + dir + "'";
-  if (system(cmd.c_str()) != 0) fprintf(stderr, "tg_framedump: could not remove %s\n", dir);
+  if (!hl_folder_remove(dir, "")) fprintf(stderr, "tg_framedump: could not remove %s\n", dir.c_str());
   printf("tg_framedump: %d of %d frames of scene %d written to %s\n", s_written, s_count, s_scene, s_out.c_str());
   return s_written == s_count ? 0 : 1;
 }

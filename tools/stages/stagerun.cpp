@@ -4,7 +4,6 @@
 #include "stagerun.h"
 
 #include <dirent.h>
-#include <ftw.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -15,9 +14,9 @@
 
 #include "act/act.h"
 #include "act/act_state.h"
+#include "headless/headless.h"
 #include "kit/function.h"
 #include "kit/sys_script.h"
-#include "kit/util_snd.h"
 #include "shell/init.h"
 #include "shell/scene.h"
 #include "stagefmt.h"
@@ -28,35 +27,11 @@ std::string s_home;  // working folder before sr_open
 std::string s_dir;   // the throw-away folder
 SDL_Surface* s_screen;
 
-int remove_entry(const char* path, const struct stat*, int, struct FTW*) { return remove(path); }
-
-bool copy_file(const std::string& from, const std::string& to) {
-  FILE* in = fopen(from.c_str(), "rb");
-  if (!in) return false;
-  FILE* out = fopen(to.c_str(), "wb");
-  if (!out) {
-    fclose(in);
-    return false;
-  }
-  char buf[65536];
-  size_t n;
-  bool ok = true;
-  while ((n = fread(buf, 1, sizeof buf, in)) > 0) ok = ok && fwrite(buf, 1, n, out) == n;
-  fclose(in);
-  return fclose(out) == 0 && ok;
-}
-
 bool write_ints(const std::string& path, const int32_t* v, size_t count) {
   FILE* f = fopen(path.c_str(), "wb");
   if (!f) return false;
   bool ok = fwrite(v, sizeof *v, count, f) == count;
   return fclose(f) == 0 && ok;
-}
-
-std::string absolute(const std::string& p) {
-  if (!p.empty() && p[0] == '/') return p;
-  char cwd[4096];
-  return std::string(getcwd(cwd, sizeof cwd) ? cwd : ".") + "/" + p;
 }
 
 // The map grids a search has met: a stage has few (one per orientation), so a
@@ -126,40 +101,16 @@ bool sr_path_stage(const std::string& path, int* world, int* n) {
   return true;
 }
 
-int sr_open(const std::string& runtime_in, int draw, int own_data) {
-  const std::string runtime = absolute(runtime_in);
+int sr_open(const std::string& runtime, int draw, int own_data) {
   char cwd[4096];
   if (!getcwd(cwd, sizeof cwd)) return -1;
   s_home = cwd;
-  char tmpl[] = "/tmp/tg_stagerun_XXXXXX";
-  const char* dir = mkdtemp(tmpl);
-  if (!dir) return -1;
-  s_dir = dir;
-  bool ok = true;
-  for (const char* sub : {"image", "sound"})
-    ok = ok && symlink((runtime + "/" + sub).c_str(), (s_dir + "/" + sub).c_str()) == 0;
-  if (own_data) ok = ok && mkdir((s_dir + "/data").c_str(), 0755) == 0;
-  else ok = ok && symlink((runtime + "/data").c_str(), (s_dir + "/data").c_str()) == 0;
-  ok = ok && mkdir((s_dir + "/save").c_str(), 0755) == 0 && mkdir((s_dir + "/replay").c_str(), 0755) == 0;
-  for (int w = 0; w <= 2 && ok; w++) ok = mkdir((s_dir + "/replay/" + std::to_string(w)).c_str(), 0755) == 0;
-  copy_file(runtime + "/save/target", s_dir + "/save/target");
-  if (!ok || chdir(s_dir.c_str()) != 0) {
-    nftw(s_dir.c_str(), remove_entry, 16, FTW_DEPTH | FTW_PHYS);
-    return -1;
-  }
-  setenv("SDL_VIDEODRIVER", "dummy", 0);
-  setenv("SDL_AUDIODRIVER", "dummy", 0);
-  ScriptReset();
+  s_dir = hl_folder_make("tg_stagerun", runtime, HF_IMAGE | HF_SOUND | HF_TARGET_COPY | (own_data ? 0 : HF_DATA));
+  if (s_dir.empty()) return -1;
+  hl_drivers("dummy", false);
   ScriptMaxFrames(INT32_MAX);
-  if (draw) {
-    char arg0[] = "tg_stagerun";
-    char* argv[] = {arg0, nullptr};
-    if (VideoInit(1, argv) != 0) return -1;
-    SetPresenting(0);  // drawn into the headless screen; nobody looks at it
-  }
-  soundUseNoDevice();
-  FunctionInit();
-  main_init_config();
+  // With draw the frames go into the headless screen, where nobody looks at them.
+  if (hl_boot((draw ? HB_VIDEO | HB_NO_PRESENT : 0) | HB_NO_SOUND | HB_CONFIG_ONLY) != 0) return -1;
   s_screen = g_screen;
   return 0;
 }
@@ -167,9 +118,8 @@ int sr_open(const std::string& runtime_in, int draw, int own_data) {
 void sr_close() {
   g_screen = s_screen;
   ReleaseAllBitmaps();
-  ExitProgram();
-  if (!s_home.empty() && chdir(s_home.c_str()) != 0) perror(s_home.c_str());
-  if (!s_dir.empty()) nftw(s_dir.c_str(), remove_entry, 16, FTW_DEPTH | FTW_PHYS);
+  hl_shutdown();
+  if (!hl_folder_remove(s_dir, s_home)) perror(s_dir.c_str());
   s_dir.clear();
 }
 
