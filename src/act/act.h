@@ -3,7 +3,11 @@
 #pragma once
 #include <cstdint>
 
-#include "shell/gameflag.h"
+#include "format/gameflag.h"
+#include "format/packtime.h"
+#include "format/replay.h"
+#include "format/stage.h"
+#include "format/suspend.h"
 
 // ---- scene and sub-states (act.cpp) ------------------------------------------
 enum SubState {
@@ -95,28 +99,8 @@ const char* stage_data_dir(int w);
 const char* stage_replay_dir(int w);
 
 // ---- stage files and grids (act_map.cpp) ---------------------------------------
-enum {
-  MAP_STRIDE = 100,        // cells per stored row
-  MAP_ROWS = 75,           // stored rows; also the side of the square play field
-  MAP_CELLS = 10200,       // cells of a grid in memory
-  MAP_FILE_BYTES = 40800,  // bytes read from a layer file
-  MAP_INFO_AT = 7500,      // first cell of the info block behind the collision grid
-  MAP_DATA_SIZE = 21,      // entries of the info block
-  CELL = 32,               // tile size in pixels
-  TARGET_SIZE = 1024,
-};
 enum MapInfoIndex { MI_STRIDE = 0, MI_ROWS = 1, MI_XMAX = 2, MI_HEIGHT = 3 };
 enum CharSizeIndex { CS_W = 0, CS_H = 1, CS_LEFT = 2, CS_RIGHT = 3, CS_FRAMES = 4 };
-enum MapDataIndex {
-  INFO_UP = 0, INFO_UP_STAGE = 1,
-  INFO_DOWN = 2, INFO_DOWN_STAGE = 3,
-  INFO_LEFT = 4, INFO_LEFT_STAGE = 5,
-  INFO_RIGHT = 6, INFO_RIGHT_STAGE = 7,
-  INFO_START_COL = 9, INFO_START_ROW = 10,
-  INFO_BAK = 11,            // 11..15: background picture numbers for slots 110..114
-  INFO_TILESET = 13,        // tile set of the collision sheet; the background drawn
-};
-enum { TARGET_TIME = 200, TARGET_ROT = 300 };  // + off + n in target_save
 
 extern const int32_t MapInfo[5];        // 100, 75, 3200, 2400, 20
 extern const int32_t char_size[5];      // 32, 32, 10, 22, 8
@@ -280,14 +264,10 @@ void p_shot_f_disp();
 void p_shot_f2_disp();
 
 // ---- replay and suspend record (act_replay.cpp) --------------------------------
-enum { REPLAY_MAX = 36000, REPLAY_KEYS = 12, SAVE_DATA_SIZE = 512, ITEM_WK_SIZE = 500 };
+enum { REPLAY_KEYS = 12, ITEM_WK_SIZE = 500 };
 enum ReplayKey {
   RK_LEFT = 0, RK_RIGHT = 1, RK_UP = 2, RK_DOWN = 3, RK_ROTATE = 4,
   RK_JUMP_HELD = 5, RK_JUMP_PUSH = 6,
-};
-enum SaveDataIndex {
-  SAVE_X = 0, SAVE_Y = 1, SAVE_WORLD = 2, SAVE_STAGE = 3, SAVE_FACING = 4,
-  SAVE_HP = 5, SAVE_EDGE_LOCK = 9,
 };
 
 extern int32_t replay[REPLAY_MAX];

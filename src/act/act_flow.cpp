@@ -60,13 +60,13 @@ static void digits2(int32_t v, int x, int y) { BltNumericImage2(v, 2, x, y, SLOT
 
 // A packed time as minutes, seconds and frames at x, x + 30, x + 60.
 static void packed_time(int32_t t, int x, int y) {
-  digits(get2keta(t, 10000), x, y);
-  digits(get2keta(t, 100), x + 30, y);
-  digits(get2keta(t, 1), x + 60, y);
+  digits(packed_minutes(t), x, y);
+  digits(packed_seconds(t), x + 30, y);
+  digits(packed_frames(t), x + 60, y);
 }
 
 int32_t packed_clock() {
-  return 1000000 + 10000 * play_time[PT_MINUTES] + 100 * play_time[PT_SECONDS] + play_time[PT_FRAMES];
+  return pack_time(play_time[PT_MINUTES], play_time[PT_SECONDS], play_time[PT_FRAMES]);
 }
 
 void stage_start() {
@@ -280,7 +280,7 @@ void stage_claer() {
 // opened is not entered (the player stays where the caller left it), so a bad exit
 // number cannot strand the run on an empty map. Returns 0 when the stage was loaded.
 static int reload(int n) {
-  snprintf(string, sizeof string, "%s/%d/1_%d.map", stage_data_dir(stage), stage, n);
+  stage_layer_path(string, sizeof string, stage_data_dir(stage), stage, LAYER_COLLISION, n);
   if (LoadFile(string, nullptr, 0) != 0) return -1;
   return stage_reload(n);
 }

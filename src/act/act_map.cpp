@@ -15,7 +15,7 @@ int32_t mapfile[MAP_CELLS];
 int32_t map_data[MAP_DATA_SIZE];
 int32_t target_save[TARGET_SIZE];
 
-enum { LAYER_COLLISION = 1, LAYER_DECORATION = 2, LAYER_OBJECTS = 1, MARKER_KIND = 1 };
+enum { MARKER_KIND = 1 };
 
 // Cells outside the 75 stored rows or the 100 stored columns read as empty, so a
 // player above the top, below the bottom or beside the grid never reads memory
@@ -37,8 +37,8 @@ int stage_start_y() { return CELL * clamp(map_data[INFO_START_ROW], 0, MAP_ROWS 
 const char* stage_data_dir(int w) { return w == WORKSHOP_WORLD ? "workshop/.play" : "data"; }
 const char* stage_replay_dir(int w) { return w == WORKSHOP_WORLD ? "workshop/.play" : "replay"; }
 
-static int load_layer(const char* fmt, int w, int layer, int n, int32_t* grid) {
-  snprintf(string, sizeof string, fmt, stage_data_dir(w), w, layer, n);
+static int load_layer(int w, int layer, int n, int32_t* grid) {
+  stage_layer_path(string, sizeof string, stage_data_dir(w), w, layer, n);
   return LoadFile(string, grid, MAP_FILE_BYTES);
 }
 
@@ -72,17 +72,17 @@ int stage_load(int w, int n) {
   memset(map1, 0, sizeof map1);
   memset(map2, 0, sizeof map2);
   memset(map_data, 0, sizeof map_data);
-  int rc = load_layer("%s/%d/%d_%d.map", w, LAYER_COLLISION, n, map1);
+  int rc = load_layer(w, LAYER_COLLISION, n, map1);
   memcpy(map_data, map1 + MapInfo[MI_STRIDE] * MapInfo[MI_ROWS], sizeof map_data);
   stage_backgrounds_load();
   if (gameflag[GF_MAP_VIEW] != 0)
     item_set(MARKER_KIND, stage_start_x(), stage_start_y());
-  load_layer("%s/%d/%d_%d.map", w, LAYER_DECORATION, n, map2);
+  load_layer(w, LAYER_DECORATION, n, map2);
   memset(mapfile, 0, sizeof mapfile);
-  load_layer("%s/%d/i%d_%d.map", w, LAYER_OBJECTS, n, mapfile);
+  load_layer(w, LAYER_ITEMS, n, mapfile);
   place_objects(1);
   memset(mapfile, 0, sizeof mapfile);
-  load_layer("%s/%d/e%d_%d.map", w, LAYER_OBJECTS, n, mapfile);
+  load_layer(w, LAYER_SNACKS, n, mapfile);
   place_objects(0);
   return rc == 0 ? 0 : -1;
 }

@@ -15,11 +15,6 @@ int32_t replay_load_key[REPLAY_KEYS];
 int32_t save_data[SAVE_DATA_SIZE];
 int32_t item_wk[ITEM_WK_SIZE];
 
-// Decimal weight of each recorded key; a code is the sum of the weights of its keys.
-enum ReplayCode {
-  RC_LEFT = 1, RC_RIGHT = 10, RC_UP = 100, RC_DOWN = 1000,
-  RC_ROTATE = 10000, RC_JUMP_HELD = 100000, RC_JUMP_PUSH = 1000000,
-};
 enum { DECODED_KEYS = 10 };
 
 // The slot of the current frame, or -1 once the counter has left the buffer (at
@@ -49,13 +44,13 @@ void replay_input_load() {
   for (int i = 0; i < DECODED_KEYS; i++) replay_load_key[i] = 0;
   int slot = replay_slot();
   int32_t c = slot >= 0 ? replay[slot] : 0;
-  if (c > 999999) { replay_load_key[RK_JUMP_PUSH] = 1; c -= RC_JUMP_PUSH; }
-  if (c >= 100000) { replay_load_key[RK_JUMP_HELD] = 1; c -= RC_JUMP_HELD; }
-  if (c > 9999) { replay_load_key[RK_ROTATE] = 1; c -= RC_ROTATE; }
-  if (c >= 1000) { replay_load_key[RK_DOWN] = 1; c -= RC_DOWN; }
-  if (c >= 100) { replay_load_key[RK_UP] = 1; c -= RC_UP; }
-  if (c > 9) { replay_load_key[RK_RIGHT] = 1; c -= RC_RIGHT; }
-  if (c > 0) replay_load_key[RK_LEFT] = 1;
+  if (c >= RC_JUMP_PUSH) { replay_load_key[RK_JUMP_PUSH] = 1; c -= RC_JUMP_PUSH; }
+  if (c >= RC_JUMP_HELD) { replay_load_key[RK_JUMP_HELD] = 1; c -= RC_JUMP_HELD; }
+  if (c >= RC_ROTATE) { replay_load_key[RK_ROTATE] = 1; c -= RC_ROTATE; }
+  if (c >= RC_DOWN) { replay_load_key[RK_DOWN] = 1; c -= RC_DOWN; }
+  if (c >= RC_UP) { replay_load_key[RK_UP] = 1; c -= RC_UP; }
+  if (c >= RC_RIGHT) { replay_load_key[RK_RIGHT] = 1; c -= RC_RIGHT; }
+  if (c >= RC_LEFT) replay_load_key[RK_LEFT] = 1;
 }
 
 // Best-time, fewest-rotations and latest-clear files of the current world and stage.

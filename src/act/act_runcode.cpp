@@ -23,11 +23,9 @@ enum {
   BYTES_MAX = RUNCODE_TEXT_MAX * CHAR_BITS / 8,
   HEADER_BYTES = 8, CHECK_BYTES = 4,
   VARINT_BYTES_MAX = 3,           // 21 bits hold any frame count up to REPLAY_MAX
-  KEY_BITS = 7,                   // left, right, up, down, rotate, jump held, jump pushed
+  KEY_BITS = REPLAY_CODE_KEYS,    // left, right, up, down, rotate, jump held, jump pushed
   WORLD_LAST = 2, STAGE_LAST = 50,
 };
-// Decimal weight of each bit of a key mask, as the replay buffer stores frames.
-const int32_t kWeight[KEY_BITS] = {1, 10, 100, 1000, 10000, 100000, 1000000};
 enum { BIT_LEFT = 1, BIT_RIGHT = 2, BIT_UP = 4, BIT_DOWN = 8 };
 
 uint32_t fnv1a(uint32_t h, const uint8_t* p, int n) {
@@ -41,11 +39,11 @@ int mask_of(int32_t code) {
   if (code < 0) return -1;
   int mask = 0;
   for (int b = KEY_BITS - 1; b >= 0; b--) {
-    if (code >= kWeight[b]) {
-      code -= kWeight[b];
+    if (code >= kReplayWeight[b]) {
+      code -= kReplayWeight[b];
       mask |= 1 << b;
     }
-    if (code >= kWeight[b]) return -1;  // a digit above 1
+    if (code >= kReplayWeight[b]) return -1;  // a digit above 1
   }
   if ((mask & (BIT_LEFT | BIT_RIGHT)) == (BIT_LEFT | BIT_RIGHT)) return -1;
   if ((mask & (BIT_UP | BIT_DOWN)) == (BIT_UP | BIT_DOWN)) return -1;
@@ -55,7 +53,7 @@ int mask_of(int32_t code) {
 int32_t code_of(int mask) {
   int32_t c = 0;
   for (int b = 0; b < KEY_BITS; b++)
-    if (mask & (1 << b)) c += kWeight[b];
+    if (mask & (1 << b)) c += kReplayWeight[b];
   return c;
 }
 
@@ -223,13 +221,12 @@ const char* runcode_error_text(int err) {
 }
 
 uint32_t runcode_stage_hash(int w, int n) {
-  const char* const kLayers[] = {"data/%d/1_%d.map", "data/%d/2_%d.map", "data/%d/i1_%d.map", "data/%d/e1_%d.map"};
   enum { LAYER_BYTES_MAX = 65536 };
   std::vector<uint8_t> buf(LAYER_BYTES_MAX);
   char path[64];
   uint32_t h = kFnvBasis;
-  for (const char* layer : kLayers) {
-    snprintf(path, sizeof path, layer, w, n);
+  for (int layer = 0; layer < STAGE_LAYERS; layer++) {
+    stage_layer_path(path, sizeof path, "data", w, layer, n);
     int got = LoadFilePart(path, buf.data(), LAYER_BYTES_MAX);
     int32_t size = got;  // -1: the layer is missing
     h = fnv1a(h, reinterpret_cast<const uint8_t*>(&size), sizeof size);

@@ -14,6 +14,8 @@
 #include <utility>
 #include <vector>
 
+#include "format/packtime.h"
+
 namespace {
 
 const char* const kLayerName[SF_LAYERS] = {"collision", "decoration", "items", "snacks"};
@@ -119,14 +121,14 @@ bool parse_time(const std::string& s, int32_t* out) {
     return false;
   if (m < 0 || m > 99 || sec < 0 || sec > 59 || f < 0 || f > 59) return false;
   if (b - a - 1 != 2 || s.size() - b - 1 != 2) return false;
-  *out = 1000000 + 10000 * m + 100 * sec + f;
+  *out = pack_time(m, sec, f);
   return true;
 }
 
 std::string time_text(int32_t t) {
-  const int32_t r = t - 1000000;
-  if (r >= 0 && r / 10000 <= 99 && (r / 100) % 100 <= 59 && r % 100 <= 59)
-    return fmt("%d:%02d:%02d", r / 10000, (r / 100) % 100, r % 100);
+  const int32_t r = t - PACKED_TIME_ZERO;
+  if (r >= 0 && r / PACKED_MINUTE <= 99 && packed_seconds(t) <= 59 && packed_frames(t) <= 59)
+    return fmt("%d:%02d:%02d", r / PACKED_MINUTE, packed_seconds(t), packed_frames(t));
   return fmt("%d", t);
 }
 
@@ -530,12 +532,9 @@ void sf_format(const StageData* st, std::string* out) {
 namespace {
 
 std::string layer_path(const std::string& dir, int w, int n, int layer) {
-  switch (layer) {
-    case SF_COLLISION: return dir + fmt("/%d/%d_%d.map", w, 1, n);
-    case SF_DECORATION: return dir + fmt("/%d/%d_%d.map", w, 2, n);
-    case SF_ITEMS: return dir + fmt("/%d/i%d_%d.map", w, 1, n);
-    default: return dir + fmt("/%d/e%d_%d.map", w, 1, n);
-  }
+  char path[4096];
+  stage_layer_path(path, sizeof path, dir.c_str(), w, layer, n);
+  return path;
 }
 
 int make_dirs(const std::string& path) {
@@ -650,13 +649,13 @@ int sf_read(const std::string& datadir, int w, int n, StageData* st, std::string
 }
 
 int sf_target_time_index(int w, int n) {
-  if (w < 1 || w > 2 || n < 1 || n > 50) return -1;
-  return 200 + (w == 2 ? 50 : 0) + n;
+  if (w < 1 || w > 2) return -1;
+  return stage_record_index(TARGET_TIME, w, n);
 }
 
 int sf_target_rot_index(int w, int n) {
   const int t = sf_target_time_index(w, n);
-  return t < 0 ? -1 : t + 100;
+  return t < 0 ? -1 : t + TARGET_ROT - TARGET_TIME;
 }
 
 namespace {

@@ -4,36 +4,25 @@
 #include <cstdint>
 #include <string>
 
-// Layers of a stage, in the order of their files.
-enum {
-  SF_COLLISION = 0,  // data/<w>/1_<n>.map, info block behind the grid
-  SF_DECORATION,     // data/<w>/2_<n>.map
-  SF_ITEMS,          // data/<w>/i1_<n>.map
-  SF_SNACKS,         // data/<w>/e1_<n>.map
-  SF_LAYERS
-};
+#include "format/stage.h"
 
+// The stage files' names as the source format says them (format/stage.h).
 enum {
-  SF_COLS = 100,          // cells per stored row
-  SF_ROWS = 75,           // stored rows (top row first)
-  SF_FIELD = 75,          // side of the square play field in cells
-  SF_GRID = 7500,         // cells of one layer grid
-  SF_INFO_AT = 7500,      // cell index of the info block in the collision file
-  SF_INFO = 21,           // entries of the info block
-  SF_FILE_CELLS = 10200,  // cells the game reads from one layer file (40800 bytes)
-  SF_TARGET_CELLS = 1024  // entries of save/target
+  SF_COLLISION = LAYER_COLLISION, SF_DECORATION = LAYER_DECORATION,
+  SF_ITEMS = LAYER_ITEMS, SF_SNACKS = LAYER_SNACKS, SF_LAYERS = STAGE_LAYERS,
 };
-
-// Info block entries.
 enum {
-  SF_INFO_UP_ON = 0, SF_INFO_UP_STAGE = 1,
-  SF_INFO_DOWN_ON = 2, SF_INFO_DOWN_STAGE = 3,
-  SF_INFO_LEFT_ON = 4, SF_INFO_LEFT_STAGE = 5,
-  SF_INFO_RIGHT_ON = 6, SF_INFO_RIGHT_STAGE = 7,
-  SF_INFO_START_COL = 9,     // start x = 32 * value
-  SF_INFO_START_HEIGHT = 10, // start y = 32 * value (cells above the bottom)
-  SF_INFO_BG = 11,           // background picture numbers 11..15
-  SF_INFO_BG_MAIN = 13       // the background drawn; also picks the tile set
+  SF_COLS = MAP_STRIDE, SF_ROWS = MAP_ROWS, SF_FIELD = MAP_ROWS, SF_GRID = MAP_GRID,
+  SF_INFO_AT = MAP_INFO_AT, SF_INFO = MAP_DATA_SIZE, SF_FILE_CELLS = MAP_CELLS,
+  SF_TARGET_CELLS = TARGET_SIZE,
+};
+enum {
+  SF_INFO_UP_ON = INFO_UP, SF_INFO_UP_STAGE = INFO_UP_STAGE,
+  SF_INFO_DOWN_ON = INFO_DOWN, SF_INFO_DOWN_STAGE = INFO_DOWN_STAGE,
+  SF_INFO_LEFT_ON = INFO_LEFT, SF_INFO_LEFT_STAGE = INFO_LEFT_STAGE,
+  SF_INFO_RIGHT_ON = INFO_RIGHT, SF_INFO_RIGHT_STAGE = INFO_RIGHT_STAGE,
+  SF_INFO_START_COL = INFO_START_COL, SF_INFO_START_HEIGHT = INFO_START_ROW,
+  SF_INFO_BG = INFO_BAK, SF_INFO_BG_MAIN = INFO_TILESET,
 };
 
 // Events a clear can be asked to show (`intent event NAME` lines). The stage tools

@@ -2,15 +2,13 @@
 // guarded record look-ups and the suspend files written by every stage start.
 #include "scenes/front.h"
 
-#include "kit/dconv.h"
 #include "kit/function.h"
 
 // Start values of the suspend record.
-enum { START_X = 256, START_Y = 48, START_HP = 3 };
 
 // Entry ranges of the record that start at zero.
 static const struct { int first, last; } kZeroRanges[] = {
-  {SV_FACING, SV_FACING},
+  {SAVE_FACING, SAVE_FACING},
   {7, 10},
   {20, 22},
   {30, 34},
@@ -27,12 +25,12 @@ int32_t front_record(int base, int32_t stage) {
 }
 
 void front_init_save_data(int32_t stage) {
-  gameflag2[SV_X] = START_X;
-  gameflag2[SV_Y] = START_Y;
-  gameflag2[SV_WORLD] = front_world();
-  gameflag2[SV_STAGE] = stage;
-  gameflag2[SV_HP] = START_HP;
-  gameflag2[SV_HP2] = START_HP;
+  gameflag2[SAVE_X] = SAVE_START_X;
+  gameflag2[SAVE_Y] = SAVE_START_Y;
+  gameflag2[SAVE_WORLD] = front_world();
+  gameflag2[SAVE_STAGE] = stage;
+  gameflag2[SAVE_HP] = SAVE_START_HP;
+  gameflag2[SAVE_HP2] = SAVE_START_HP;
   for (const auto& r : kZeroRanges)
     for (int i = r.first; i <= r.last; i++) gameflag2[i] = 0;
 }
@@ -45,7 +43,7 @@ void front_write_start_files() {
 
 void front_draw_time(int slot, int32_t t, int x, int y) {
   enum { GROUP_PITCH = 30, DIGIT_W = 10, DIGIT_H = 8 };
-  BltNumericImage(get2keta(t, 10000), 2, x, y, slot, 0, 0, DIGIT_W, DIGIT_H);
-  BltNumericImage(get2keta(t, 100), 2, x + GROUP_PITCH, y, slot, 0, 0, DIGIT_W, DIGIT_H);
-  BltNumericImage(get2keta(t, 1), 2, x + 2 * GROUP_PITCH, y, slot, 0, 0, DIGIT_W, DIGIT_H);
+  BltNumericImage(packed_minutes(t), 2, x, y, slot, 0, 0, DIGIT_W, DIGIT_H);
+  BltNumericImage(packed_seconds(t), 2, x + GROUP_PITCH, y, slot, 0, 0, DIGIT_W, DIGIT_H);
+  BltNumericImage(packed_frames(t), 2, x + 2 * GROUP_PITCH, y, slot, 0, 0, DIGIT_W, DIGIT_H);
 }

@@ -3,7 +3,9 @@
 #pragma once
 #include <cstdint>
 
-#include "shell/gameflag.h"
+#include "format/gameflag.h"
+#include "format/packtime.h"
+#include "format/suspend.h"
 
 enum {
   STAGES_PER_AREA = 10,
@@ -27,8 +29,6 @@ int front_stage_valid(int32_t stage);  // 1 for 1..50
 // stage number, so a wild stored stage number never indexes outside the table.
 int32_t front_record(int base, int32_t stage);
 
-// Suspend record entries a start writes (the action stage owns their meaning).
-enum { SV_X, SV_Y, SV_WORLD, SV_STAGE, SV_FACING, SV_HP, SV_HP2 };
 enum { TUTORIAL_WORLD = 0, TUTORIAL_STAGE = 1 };
 
 // The initial suspend record of a start at `stage`: gameflag2 entries 0..43 as the

@@ -110,12 +110,12 @@ static void title_start(StartKind kind) {
   set_flag(GF_TITLE_STAGE, s.title_stage);
   set_flag(GF_AREA_MUSIC, s.area_music);
   if (kind == START_TUTORIAL) {
-    gameflag2[SV_STAGE] = TUTORIAL_STAGE;
-    gameflag2[SV_WORLD] = TUTORIAL_WORLD;
+    gameflag2[SAVE_STAGE] = TUTORIAL_STAGE;
+    gameflag2[SAVE_WORLD] = TUTORIAL_WORLD;
   }
   if (kind == START_SHARED) {
-    gameflag2[SV_STAGE] = s_shared_stage;
-    gameflag2[SV_WORLD] = s_shared_world;
+    gameflag2[SAVE_STAGE] = s_shared_stage;
+    gameflag2[SAVE_WORLD] = s_shared_world;
   }
   front_write_start_files();
   gameflag[GF_SCENE_CODE] = SC_CODE_STAGE;

@@ -23,8 +23,6 @@ const char kShareMagic[] = "tumblegate-share 1";
 const char kRunPrefix[] = "run ";
 const char kCodePrefix[] = "TG1";
 
-// Start values of the suspend record a proving run begins with.
-enum { START_X = 256, START_Y = 48, START_HP = 3, SAVE_HP2 = 6 };
 // Frames a proving run may spend past its codes: the start banner, a last landing.
 enum { RUN_IDLE_FRAMES = 120, RUN_SLACK_FRAMES = 900 };
 // The scratch stage number an import is checked on, so no slot is touched.
@@ -173,11 +171,11 @@ int ws_install(int n, const StageData* st, std::string* err) {
 
 void ws_write_start(int n) {
   ResetGameFlag2();
-  gameflag2[SAVE_X] = START_X;
-  gameflag2[SAVE_Y] = START_Y;
+  gameflag2[SAVE_X] = SAVE_START_X;
+  gameflag2[SAVE_Y] = SAVE_START_Y;
   gameflag2[SAVE_WORLD] = WORKSHOP_WORLD;
   gameflag2[SAVE_STAGE] = n;
-  gameflag2[SAVE_HP] = gameflag2[SAVE_HP2] = START_HP;
+  gameflag2[SAVE_HP] = gameflag2[SAVE_HP2] = SAVE_START_HP;
   SaveGameFlag2("save/work.sav");
   ResetGameFlag2();
   SaveGameFlag2("save/item_wk.sav");

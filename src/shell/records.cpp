@@ -1,7 +1,6 @@
 // Records on screen: digits for a set record, dashes for one never set.
 #include "shell/records.h"
 
-#include "kit/dconv.h"
 #include "kit/function.h"
 
 enum { DIGIT_W = 10, DIGIT_H = 8, GROUP_PITCH = 30, GROUPS = 3, GROUP_DIGITS = 2 };
@@ -16,10 +15,10 @@ static void dashes(int slot, int count, int x, int y) {
 }
 
 void record_draw_time(int slot, int32_t t, int x, int y) {
-  static const int32_t kPlace[GROUPS] = {10000, 100, 1};
+  static const int32_t kPlace[GROUPS] = {PACKED_MINUTE, PACKED_SECOND, 1};
   for (int g = 0; g < GROUPS; g++) {
     const int gx = x + GROUP_PITCH * g;
-    if (record_time_set(t)) BltNumericImage(get2keta(t, kPlace[g]), GROUP_DIGITS, gx, y, slot, 0, 0, DIGIT_W, DIGIT_H);
+    if (record_time_set(t)) BltNumericImage(packed_group(t, kPlace[g]), GROUP_DIGITS, gx, y, slot, 0, 0, DIGIT_W, DIGIT_H);
     else dashes(slot, GROUP_DIGITS, gx, y);
   }
 }

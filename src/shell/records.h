@@ -4,10 +4,11 @@
 #pragma once
 #include <cstdint>
 
+#include "format/packtime.h"
+
 enum {
   RECORD_TIME_NONE = 1105959,   // best time of a stage never cleared (10:59:59)
   RECORD_ROT_NONE = 99,         // fewest rotations of a stage never cleared
-  PACKED_TIME_ZERO = 1000000,   // packed 0:00:00
   RECORD_DASH = 10,             // the dash is the cell after digit 9 in a digit row
 };
 

@@ -234,7 +234,7 @@ std::string clock(int frames) {
   return b;
 }
 
-std::string time_text(int32_t t) { return t <= 0 ? "-" : clock(sr_time_frames(t)); }
+std::string time_text(int32_t t) { return t <= 0 ? "-" : clock(packed_to_frames(t)); }
 
 // The middle value (the mean of the two middle ones), or -1 for none.
 double median(std::vector<double> v) {
@@ -289,7 +289,7 @@ bool atlas_stage(const std::string& path, const std::vector<int32_t>& target, In
     SrResult r = sr_play(w, n, codes, path_step, &run);
     info->runs++;
     if (!r.cleared) continue;
-    const int frames = sr_time_frames(r.clear_time);
+    const int frames = packed_to_frames(r.clear_time);
     if (info->best < 0 || frames < info->best) info->best = frames;
     if (info->turns < 0 || r.rotations < info->turns) info->turns = r.rotations;
     if (drawn.points.empty() || (r.secret && !drawn_secret)) {

@@ -190,7 +190,7 @@ bool derive_targets(const std::string& path, const std::vector<StageBest>& bests
     if (b.frames < 0 || ti < 0) continue;
     int time = target_frames(b.frames), turns = b.turns;
     if (table[ti] != 0) {  // written by hand in the stage source
-      const int hand = sr_time_frames(table[ti]), hand_turns = table[ri];
+      const int hand = packed_to_frames(table[ti]), hand_turns = table[ri];
       if (hand < b.frames || hand_turns < b.turns) {
         printf("%s: the hand-written target (%02d:%02d:%02d, %d turns) is met by no shipped run "
                "(best %02d:%02d:%02d, fewest turns %d)\n",
@@ -202,7 +202,7 @@ bool derive_targets(const std::string& path, const std::vector<StageBest>& bests
       if (hand > time) time = hand;
       if (hand_turns > turns) turns = hand_turns;
     }
-    table[ti] = sr_pack_frames(time);
+    table[ti] = packed_from_frames(time);
     table[ri] = turns;
   }
   if (!ok) return false;
@@ -322,7 +322,7 @@ int main(int argc, char** argv) {
       b.world = c.world;
       b.stage = c.stage;
       b.file = keys_files[c.keys_file];
-      const int frames = sr_time_frames(r.clear_time);
+      const int frames = packed_to_frames(r.clear_time);
       if (r.cleared && (b.frames < 0 || frames < b.frames)) {
         b.frames = frames;
         b.quickest = c.codes;
@@ -330,9 +330,8 @@ int main(int argc, char** argv) {
       if (r.cleared && (b.turns < 0 || r.rotations < b.turns)) b.turns = r.rotations;
     }
     if (r.cleared) {
-      printf("%d-%d %s: clear at play frame %d, time %02d:%02d:%02d, rotations %d", c.world, c.stage,
-             c.label.c_str(), r.clear_frame, (r.clear_time / 10000) % 100, (r.clear_time / 100) % 100,
-             r.clear_time % 100, r.rotations);
+      printf("%d-%d %s: clear at play frame %d, time %s, rotations %d", c.world, c.stage,
+             c.label.c_str(), r.clear_frame, packed_text(r.clear_time).s, r.rotations);
       if (r.secret) printf(", secret caught");
       printf("\n");
       if (print_code) print_run_code(c.world, c.stage, c.codes, r.clear_frame);

@@ -30,6 +30,7 @@
 
 #include "kit/function.h"
 #include "kit/keymap.h"
+#include "format/packtime.h"
 #include "shell/gameflag.h"
 #include "shell/init.h"
 #include "settings_run.h"
@@ -162,13 +163,6 @@ int cmd_set(const char* name, const char* value) {
   return usage();
 }
 
-// Packed time 1000000 + min * 10000 + s * 100 + frames as mm:ss:ff.
-std::string packed_time(int32_t v) {
-  char buf[32];
-  snprintf(buf, sizeof buf, "%02d:%02d:%02d", (v / 10000) % 100, (v / 100) % 100, v % 100);
-  return buf;
-}
-
 int cmd_show() {
   printf("Game folder: %s\n\n", g_folder.c_str());
   printf("Settings (tumblegate-settings set NAME VALUE)\n");
@@ -184,7 +178,7 @@ int cmd_show() {
     const bool cleared = !(t == kDefaultTime && turns == kNoTurns);
     char stage[16];
     snprintf(stage, sizeof stage, "%d-%d", world, s);
-    printf("  %-6s %-10s %-13s %s\n", stage, cleared ? packed_time(t).c_str() : "-",
+    printf("  %-6s %-10s %-13s %s\n", stage, cleared ? packed_text(t).s : "-",
            cleared && turns != kNoTurns ? std::to_string(turns).c_str() : "-",
            gameflag[GF_SECRET + off + s] ? "yes" : "-");
   }

@@ -138,9 +138,9 @@ int cmd_import(int argc, char** argv) {
     return 1;
   }
   const int t = r.clear_time;
-  printf("stored as the %s replay of stage %d-%d: time %02d:%02d:%02d, %d turns\n",
-         h.kind == RUNCODE_KIND_TURNS ? "fewest-turns" : "best-time", h.world, h.stage, t / 10000 % 100,
-         t / 100 % 100, t % 100, r.rotations);
+  printf("stored as the %s replay of stage %d-%d: time %s, %d turns\n",
+         h.kind == RUNCODE_KIND_TURNS ? "fewest-turns" : "best-time", h.world, h.stage, packed_text(t).s,
+         r.rotations);
   return 0;
 }
 

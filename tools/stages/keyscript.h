@@ -6,10 +6,12 @@
 #include <string>
 #include <vector>
 
-// Decimal key weights of a replay frame code.
+#include "format/replay.h"
+
+// Key weights of a replay frame code, by the names the stage tools use.
 enum {
-  SR_LEFT = 1, SR_RIGHT = 10, SR_UP = 100, SR_DOWN = 1000,
-  SR_ROTATE = 10000, SR_JUMP = 100000, SR_JUMP_PUSH = 1000000,
+  SR_LEFT = RC_LEFT, SR_RIGHT = RC_RIGHT, SR_UP = RC_UP, SR_DOWN = RC_DOWN,
+  SR_ROTATE = RC_ROTATE, SR_JUMP = RC_JUMP_HELD, SR_JUMP_PUSH = RC_JUMP_PUSH,
 };
 
 // The code with the push weight added when it holds jump and prev did not, as

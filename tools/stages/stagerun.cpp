@@ -184,12 +184,12 @@ int sr_compile_folder(const std::string& path, int strict, std::string* err) {
 
 int sr_start(int world, int n) {
   int32_t rec[GAMEFLAG_SIZE] = {0};
-  rec[SAVE_X] = 256;
-  rec[SAVE_Y] = 48;
+  rec[SAVE_X] = SAVE_START_X;
+  rec[SAVE_Y] = SAVE_START_Y;
   rec[SAVE_WORLD] = world;
   rec[SAVE_STAGE] = n;
-  rec[SAVE_HP] = 3;
-  rec[6] = 3;
+  rec[SAVE_HP] = SAVE_START_HP;
+  rec[SAVE_HP2] = SAVE_START_HP;
   static int32_t empty[REPLAY_MAX];
   char path[64];
   snprintf(path, sizeof path, "replay/%d/replay_data_%d.dat", world, n);
@@ -277,17 +277,6 @@ void sr_load(const SrState& s) {
   }
   act_state_write(s_maps[s.maps].data(), 0, ACT_STATE_GRID_BYTES);
   act_state_write(v, ACT_STATE_GRID_BYTES, rest);
-}
-
-int sr_time_frames(int32_t packed) {
-  const int32_t t = packed - 1000000;
-  return t / 10000 * 3600 + t / 100 % 100 * 60 + t % 100;
-}
-
-int32_t sr_pack_frames(int frames) {
-  enum { MAX_FRAMES = 59 * 3600 + 59 * 60 + 59 };
-  if (frames > MAX_FRAMES) frames = MAX_FRAMES;
-  return 1000000 + frames / 3600 * 10000 + frames / 60 % 60 * 100 + frames % 60;
 }
 
 SrResult sr_play(int world, int n, const std::vector<int32_t>& codes, SrStepFn each, void* user) {

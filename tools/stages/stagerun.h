@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "format/packtime.h"
 #include "keyscript.h"
 #include "stagefmt.h"
 
@@ -79,11 +80,6 @@ typedef void (*SrStepFn)(void* user);
 // end of the codes (plus a few idle frames) or when the run leaves.
 SrResult sr_play(int world, int n, const std::vector<int32_t>& codes, SrStepFn each = nullptr,
                  void* user = nullptr);
-
-// A packed time (1000000 + 10000 m + 100 s + f) in frames, and frames packed
-// (held at 59:59:59, as the stage timer holds).
-int sr_time_frames(int32_t packed);
-int32_t sr_pack_frames(int frames);
 
 // The events of one run (the intent events of the stage format), recorded frame
 // by frame from the game's own state: sr_events_begin after the stage starts,

@@ -291,8 +291,8 @@ int main(int argc, char** argv) {
     }
     const std::string script = sr_format_script(f.codes);
     char head[512];
-    snprintf(head, sizeof head, "# %s: time %02d:%02d:%02d, %d turn%s%s (%ld states, %.1f s), events %s", kGoalName[g],
-             (r.clear_time / 10000) % 100, (r.clear_time / 100) % 100, r.clear_time % 100, r.rotations, r.rotations == 1 ? "" : "s",
+    snprintf(head, sizeof head, "# %s: time %s, %d turn%s%s (%ld states, %.1f s), events %s", kGoalName[g],
+             packed_text(r.clear_time).s, r.rotations, r.rotations == 1 ? "" : "s",
              r.secret ? ", secret caught" : "", states, secs, sr_events_text(ev).c_str());
     printf("%s\n%s\n", head, script.c_str());
     fflush(stdout);
