@@ -4,6 +4,7 @@
 #include "act/act_assist.h"
 
 #include <cstdio>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -76,7 +77,9 @@ void assist_run_start() {
   s_wayState = -1;
   s_wayShowing = 0;
   s_undoCount = s_undoFirst = 0;
-  const int32_t key = SKIP_KEY_WORLD * stage + s_runStage;
+  // World and stage come from the suspend record: a wild stored value must not overflow.
+  const int64_t wide = static_cast<int64_t>(SKIP_KEY_WORLD) * stage + s_runStage;
+  const int32_t key = wide >= 0 && wide <= INT32_MAX ? static_cast<int32_t>(wide) : -1;
   if (gameflag[GF_SKIP_STAGE] != key) {
     gameflag[GF_SKIP_STAGE] = key;
     gameflag[GF_SKIP_COUNT] = 0;
