@@ -282,6 +282,10 @@ void replay_input_load();
 int replay_file_save(int kind);
 int replay_file_save_w();
 int replay_file_load();
+// The flags of a single-stage play-back of the best-time replay started by a check
+// (the stage tools, the workshop's proof), not by the title: no map viewer, not from
+// the stage select, a quick start banner.
+void replay_playback_flags();
 // The file of a shared run's replay (replay kind REPLAY_KIND_SHARED).
 extern const char kSharedReplayPath[];
 // ---- the ghost of the best-time run (act_ghost.cpp) -------------------------------

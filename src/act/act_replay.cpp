@@ -73,6 +73,15 @@ static int replay_file(int which, int save) {
   return LoadFile(string, replay, sizeof replay);
 }
 
+void replay_playback_flags() {
+  gameflag[GF_REPLAY_PLAY] = 1;
+  gameflag[GF_REPLAY_KIND] = 0;
+  gameflag[GF_REPLAY_MODE] = 1;
+  gameflag[GF_FROM_SELECT] = 0;
+  gameflag[GF_MAP_VIEW] = 0;
+  gameflag[GF_QUICK_START] = 1;
+}
+
 int replay_file_save(int kind) { return replay_file(kind == 0 ? REPLAY_BEST : REPLAY_FEWEST, 1); }
 
 int replay_file_save_w() { return replay_file(REPLAY_LATEST, 1); }

@@ -203,12 +203,7 @@ int ws_run_clears(int n, const std::vector<int32_t>& codes) {
   sound_use = 0;
 
   ws_write_start(n);
-  gameflag[GF_REPLAY_PLAY] = 1;
-  gameflag[GF_REPLAY_KIND] = 0;
-  gameflag[GF_REPLAY_MODE] = 1;
-  gameflag[GF_FROM_SELECT] = 0;
-  gameflag[GF_MAP_VIEW] = 0;
-  gameflag[GF_QUICK_START] = 1;
+  replay_playback_flags();
   gameflag[GF_NO_OVERLAY] = 1;
   gameflag[GF_WS_TEST] = 1;
   g_DebugStageProduction = 1;

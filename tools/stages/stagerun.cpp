@@ -194,12 +194,7 @@ int sr_start(int world, int n) {
   char path[64];
   snprintf(path, sizeof path, "replay/%d/replay_data_%d.dat", world, n);
   if (!write_ints("save/work.sav", rec, GAMEFLAG_SIZE) || !write_ints(path, empty, REPLAY_MAX)) return -1;
-  gameflag[GF_REPLAY_PLAY] = 1;
-  gameflag[GF_REPLAY_KIND] = 0;
-  gameflag[GF_REPLAY_MODE] = 1;
-  gameflag[GF_FROM_SELECT] = 0;
-  gameflag[GF_MAP_VIEW] = 0;
-  gameflag[GF_QUICK_START] = 1;
+  replay_playback_flags();
   gameflag[GF_NO_OVERLAY] = s_overlay ? 0 : 1;
   g_DebugStageProduction = 1;  // the clear confirms itself
   g_scene = SCENE_ACT;
