@@ -29,9 +29,9 @@ report=$build/arm-report.txt
 log=$build/ctest.log
 : > "$report"
 # Each test of the handheld build runs in its own qemu process; emulation makes the
-# longest (every stage of an area played twice) take minutes on a busy machine.
+# longest (the soak, every stage of an area played twice) take minutes.
 set +e
-TG_ARM_REPORT=$report ctest --test-dir "$build" --output-on-failure --timeout 400 -j "$(nproc)" \
+TG_ARM_REPORT=$report ctest --test-dir "$build" --output-on-failure --timeout 900 -j "$(nproc)" \
   2>&1 | tee "$log"
 rc=${PIPESTATUS[0]}
 set -e
