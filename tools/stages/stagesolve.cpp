@@ -31,7 +31,8 @@
 // stated events (recorded while the clear is played again); exits 1 when one lacks.
 // The two clears are stored in stages/<w>/<n>.intent with --write and replayed
 // instead of searched while the stage and the stages its exits reach are unchanged;
-// --fresh searches anyway.
+// --fresh searches anyway. --naive --full gives every stage the full 90 s naive set,
+// whether or not it states its intent.
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -165,7 +166,7 @@ bool check_intent(Search s, const StageData& st, const std::string& source, int 
 int usage() {
   fprintf(stderr, "usage: tg_stagesolve [--goal fast|turns|secret|all] [--states N] [--seconds S] [--memory MB] [--greedy W] "
                   "[--no-turn] [--runtime DIR] [--write] stages/<w>/<n>.txt\n"
-                  "       tg_stagesolve --naive [--runtime DIR] stages/<w>/<n>.txt...\n"
+                  "       tg_stagesolve --naive [--full] [--runtime DIR] stages/<w>/<n>.txt...\n"
                   "       tg_stagesolve --intent [--fresh] [--write] [--states N] [--seconds S] [--memory MB] [--runtime DIR] "
                   "stages/<w>/<n>.txt...\n");
   return 2;
@@ -177,7 +178,7 @@ int main(int argc, char** argv) {
   std::string runtime, source;
   std::string goal = "all";
   Search s{GOAL_FAST, 200000, 300.0, kDefaultMegabytes, 0.0, 0, -1, -1};
-  int write = 0, naive = 0, intent = 0, fresh = 0;
+  int write = 0, naive = 0, intent = 0, fresh = 0, full = 0;
   std::vector<std::string> more;  // further stages, for --naive
   for (int i = 1; i < argc; i++) {
     if (!strcmp(argv[i], "--goal") && i + 1 < argc) goal = argv[++i];
@@ -191,6 +192,7 @@ int main(int argc, char** argv) {
     else if (!strcmp(argv[i], "--naive")) naive = 1;
     else if (!strcmp(argv[i], "--intent")) intent = 1;
     else if (!strcmp(argv[i], "--fresh")) fresh = 1;
+    else if (!strcmp(argv[i], "--full")) full = 1;
     else if (argv[i][0] == '-') return usage();
     else if (source.empty()) source = argv[i];
     else more.push_back(argv[i]);
@@ -228,8 +230,8 @@ int main(int argc, char** argv) {
         return 2;
       }
       compile_folder_once(other);
-      if (!st.has_intent) printf("# %d-%d: no intent stated, short naive runs only\n", w, n);
-      solved += naive_play(w, n, st.has_intent) > 0;
+      if (!st.has_intent && !full) printf("# %d-%d: no intent stated, short naive runs only\n", w, n);
+      solved += naive_play(w, n, st.has_intent || full) > 0;
     }
     sr_close();
     printf("naive play clears %d of %zu stages\n", solved, more.size());
